@@ -1,0 +1,30 @@
+// Choosing and running the host under the program: the SDL2 window or its headless twin.
+// Host options, parsed out of argv by hostParseOptions:
+//   --headless        no window, no audio device: virtual clocks, scripted input, screens written to PNG
+//   --script FILE     scripted input (both hosts), in the script format of the README
+//   --turbo           run-loop page flips do not wait for the 70 Hz retrace
+// Exit status: 0 when the program ends by itself (also on window close and SIGINT), 3 when the script
+// ran out first, 2 for a bad host option.
+#pragma once
+
+#include <string>
+
+struct HostOptions {
+  bool headless = false;
+  bool turbo = false;
+  std::string scriptPath;
+  std::string title = "zoatrix";
+};
+
+// Removes the host options from argv (argc shrinks); returns 0, or -1 after a message on stderr.
+int hostParseOptions(int& argc, char** argv, HostOptions& options);
+// Opens the chosen host; returns 0, or -1 after a message on stderr.
+int hostOpen(const HostOptions& options);
+void hostClose();
+// Registers what must happen before the host ends the program on its own (script ran out, window
+// closed, SIGINT): e.g. stopping the sound kit. The host then exits with the status above.
+void hostOnShutdown(void (*handler)());
+// Lets the host service itself: input into the mouse and keyboard, presentation when a refresh is due.
+// Every input and time service calls it; code never needs to call it directly.
+void hostService();
+int hostIsHeadless();
