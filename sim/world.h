@@ -1,0 +1,206 @@
+// World model of the simulator: the simulation document, species, pooled world objects, the environment and its operations.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------------------
+// Geometry and fixed sizes
+
+constexpr int WORLD_WIDTH = 272;   // x 0..271, wraps around
+constexpr int WORLD_HEIGHT = 160;  // y 0..159, wraps around
+constexpr int CELL_SIZE = 8;       // a cell covers 8 x 8 world pixels
+constexpr int CELL_ROWS = 20;      // WORLD_HEIGHT / CELL_SIZE
+constexpr int CELL_COLUMNS = 34;   // WORLD_WIDTH / CELL_SIZE
+constexpr int SPECIES_SLOTS = 12;  // species slots 0..11; only 0 and 1 take part in a run
+constexpr int ACTIVE_SLOTS = 2;    // the slots whose animals are placed, counted and drawn
+constexpr int PLANT_INDEX = 12;    // speciesIndex of a plant
+constexpr int CENSUS_KINDS = 13;   // census tables: slots 0..11 and plants
+constexpr int CENSUS_LIMIT = 30;   // at most 30 neighbours of one kind are recorded
+constexpr int GENE_COUNT = 9;      // action genes per animal
+constexpr int ALLELE_COUNT = 16;
+constexpr int LAB_NOTE_LINES = 14;
+constexpr int LAB_NOTE_SIZE = 60;       // 59 characters and a zero
+constexpr int NAME_SIZE = 9;            // 8 characters and a zero
+constexpr int SLOT_SIZE = 10;           // flag character, 8 name characters and a zero
+constexpr int FOOD_ENERGY_LIMIT = 20000;  // an animal gains food only while below this energy
+constexpr int MARKER_LIMIT = 20;        // explosion markers drawn per frame; older ones go back to the pool
+
+// ---------------------------------------------------------------------------------------------
+// Alleles: the value of one action gene. 0..7 are also the headings, clockwise from north.
+
+enum Allele {
+  UPARROW = 0,
+  URARROW = 1,
+  RTARROW = 2,
+  DRARROW = 3,
+  DNARROW = 4,
+  DLARROW = 5,
+  LTARROW = 6,
+  ULARROW = 7,
+  STOP = 8,
+  ANYDIR = 9,
+  LTURN = 10,
+  RTURN = 11,
+  UTURN = 12,
+  JOIN = 13,
+  SPLIT = 14,
+  CRUISE = 15
+};
+
+// Step of one pixel in each of the eight headings (y points down).
+extern const int8_t headingDx[8];
+extern const int8_t headingDy[8];
+
+// ---------------------------------------------------------------------------------------------
+// Species: the genes and mutation rates of one species slot (also the layout of a species file).
+
+struct Species {
+  int16_t actionGenes[GENE_COUNT];  // alleles 0..15; gene k is used for min(foes,2)*3 + min(friends,2)
+  int16_t metabolism;               // 1..100: cruising speed and energy use, 1/32 per tick
+  int16_t spawnThreshold;           // 1..250: spawns when energy exceeds 10 x this
+  int16_t geneMutationRate;         // percent 0..100
+  int16_t metabolismMutationRate;   // percent 0..100
+  int16_t thresholdMutationRate;    // percent 0..100
+  int16_t reservedValue;            // stored in species files only
+  char speciesName[NAME_SIZE];      // up to 8 characters; empty when the slot has no named species
+};
+
+// ---------------------------------------------------------------------------------------------
+// WorldSettings: the 19 settings of a simulation, in file order.
+
+struct WorldSettings {
+  int16_t plantFoodEnergy;   // 1
+  int16_t plantSproutRate;   // 2  percent per sprouting attempt
+  int16_t plantMaxPop;       // 3
+  int16_t plantLifeSpan;     // 4  ticks
+  int16_t lengthOfYear;      // 5  fixed 500
+  int16_t seasonSeverity;    // 6  fixed 0
+  int16_t plantPattern;      // 7  0 random, 1 one group, 2 two groups
+  int16_t initialPop;        // 8  animals per active slot at Begin
+  int16_t maxTotalPop;       // 9
+  int16_t animalFoodEnergy;  // 10
+  int16_t initialEnergy;     // 11
+  int16_t spawnCost;         // 12
+  int16_t teamSize;          // 13 fixed 3
+  int16_t highRes;           // 14 fixed 0
+  int16_t actionRadius;      // 15 fixed 8
+  int16_t randomOn;          // 16
+  int16_t randomSeed;        // 17 0..9999
+  int16_t barrierPattern;    // 18 fixed 0
+  int16_t reservedSetting;   // 19 fixed 0
+};
+
+constexpr int WORLD_SETTINGS_COUNT = 19;
+
+// ---------------------------------------------------------------------------------------------
+// Simulation: the document that is saved and loaded.
+
+struct Simulation {
+  char name[NAME_SIZE];                             // file name without extension
+  char speciesSlots[SPECIES_SLOTS][SLOT_SIZE];      // "Y"/"N" then the species name
+  WorldSettings settings;
+  char labNotes[LAB_NOTE_LINES][LAB_NOTE_SIZE];
+};
+
+// ---------------------------------------------------------------------------------------------
+// WorldObject: one pooled record; an animal (speciesIndex 0..11), a plant (12) or an explosion marker.
+
+struct WorldObject {
+  WorldObject* next;        // next record of the same list (cell, free list or explosions)
+  int16_t x;                // 0..271
+  int16_t y;                // 0..159
+  int16_t energy;           // animal: energy; plant: remaining life; marker: explosion stage -1..2
+  uint8_t energyFraction;   // 0..31, remainder of energy use in 1/32 units
+  uint8_t stepFraction;     // 0..31, remainder of movement in 1/32 pixel
+  uint8_t processed;        // 1 once the record has been handled by the movement pass of this tick
+  uint8_t speed;            // speed of the current movement step, 1/32 pixel per tick
+  uint8_t nextSpeed;        // speed chosen for the next movement step
+  uint8_t heading;          // 0..7 direction of the current movement step
+  uint8_t nextHeading;      // 0..7 direction chosen for the next movement step
+  uint8_t speciesIndex;     // slot 0..11, or PLANT_INDEX
+  uint8_t genes[GENE_COUNT];  // own action genes
+  uint8_t metabolism;       // own metabolism gene
+  uint8_t spawnThreshold;   // own spawn threshold gene
+};
+
+using Animal = WorldObject;
+using Plant = WorldObject;
+
+// ---------------------------------------------------------------------------------------------
+// Environment: the cell grid of the torus, the free list, the explosion markers and the counters.
+
+struct Environment {
+  WorldObject* cells[CELL_ROWS][CELL_COLUMNS];  // list heads; cell (y / 8, x / 8)
+  WorldObject* freeList;                        // spare records
+  WorldObject* explosions;                      // explosion markers, newest first
+  int poolSize;                                 // records allocated so far
+  int population;                               // animals in the cells
+  int plantCount;                               // plants in the cells
+  int speciesCount[SPECIES_SLOTS];              // animals per slot
+  uint32_t time;                                // tick counter shown as "Time:"
+};
+
+// ---------------------------------------------------------------------------------------------
+// Globals
+
+extern Simulation simulation;
+extern Environment environment;
+extern Species speciesTable[SPECIES_SLOTS];
+extern Species inspectRecord;  // genes of the individual shown by the Chromoscan
+extern Species undoRecord;     // the species editor's undo copy
+extern int16_t inspectEnergy;
+extern int16_t inspectHeading;
+extern uint8_t speciesColours[CENSUS_KINDS];  // 0..11 slots, 12 plants
+
+// Run settings, held by the program only.
+extern int musicOn;         // 0/1
+extern int effectsOn;       // 0/1
+extern int programSpeed;    // 0 max, 1 medium, 2 slow
+extern int explodingDeath;  // 0/1
+extern int autoStop;        // 0 never, k: stop when fewer than k species survive
+
+// Census tables: scratch data of one object's turn in the interaction pass.
+extern int neighbourCount[CENSUS_KINDS];
+extern WorldObject* neighbours[CENSUS_KINDS][CENSUS_LIMIT];
+
+// Generator states.
+extern uint16_t rngState;      // simulation generator, 8723 at program start
+extern uint16_t idleRngState;  // idle-animation generator, 8723 at program start
+
+// ---------------------------------------------------------------------------------------------
+// Defaults and environment
+
+void setSimulationDefaults();
+void setSpeciesDefaults(Species& species);
+void clearEnvironment();
+void resetEnvironment();
+// Finds the object exactly at (x, y): -1 none, PLANT_INDEX a plant, else the animal's slot after
+// copying its genes into record (and its energy and heading into inspectEnergy/inspectHeading).
+int inspectObjectAt(int x, int y, Species& record);
+// 1 when slot i (0 or 1) is flagged "Y" in speciesSlots.
+int slotActive(int slot);
+
+// ---------------------------------------------------------------------------------------------
+// Random number generators
+
+int nextRandom(uint16_t n);                 // 0..n-1 (0 when n is 0), advances rngState
+void seedRandomFromClock(uint32_t clockTicks);  // rngState = low 16 bits of the BIOS tick count
+int nextIdleRandom(uint16_t n);
+void seedIdleRandomFromClock(uint32_t clockTicks);
+// Begin's seeding: with randomOn 1 a new randomSeed is drawn from the clock; then rngState = randomSeed.
+void seedSimulation(uint32_t clockTicks);
+
+// ---------------------------------------------------------------------------------------------
+// One tick
+
+void interactionPass();
+void movementPass();
+void sproutPlants();
+
+// ---------------------------------------------------------------------------------------------
+// Object pool and initial population
+
+void allocatePool();
+int growPool(int n);  // 0, or -1 after a message
+void releasePool();
+int placeInitialPopulation();  // 0, or -1 after a message
