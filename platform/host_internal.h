@@ -1,0 +1,128 @@
+// Inside the platform layer: the emulated machine state the services and the two hosts share, and the Host.
+//
+// The services (graphics, mouse driver, keyboard, clock, speaker) hold the DOS meanings and keep their state
+// in `gMachine`; a Host (SdlHost or HeadlessHost) feeds input into it, supplies time, and presents the
+// shown page. Nothing outside platform/ includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/host.h"
+
+// ---- the machine ------------------------------------------------------------------------------------------
+constexpr int kKeyBufferSize = 15;  // keystrokes the BIOS buffer holds
+constexpr uint64_t kPointerHideGraceMicros = 15000;  // see composeFrame
+
+struct MachineState {
+  // Screen: two pages of colour indexes, 640 bytes a row.
+  uint8_t pages[kPageCount][kScreenWidth * kScreenHeight];
+  int activePage;
+  int visualPage;
+  int flipPacing;  // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
+
+  // Mouse driver.
+  int mouseX, mouseY;            // screen pixels, clamped to the screen
+  uint16_t buttons;              // bit 0 left, bit 1 right
+  uint16_t pressCounts[2];       // presses since the last function-5 query, per button
+  int showCounter;               // the driver's counter: the pointer shows at 0
+  uint16_t shapeMasks[32];       // 16 screen-mask words (ANDed), then 16 cursor-mask words (XORed)
+  int hotX, hotY;
+  uint64_t pointerHiddenAt;      // host time (µs) when the pointer last went from shown to hidden
+
+  // Keyboard: BIOS words (scan code << 8 | ASCII), oldest first.
+  uint16_t keys[kKeyBufferSize];
+  int keyHead;                   // index of the oldest
+  int keyCount;
+  int pendingScan;               // -1, or the scan code that the next keyRead returns (after a 0)
+
+  // Activity flags.
+  int drawnSincePoll;            // set by every drawing call; an input poll clears it
+  int inputSincePoll;            // set by every host input (move, button, key); an input poll clears it
+  int frameDirty;                // set by drawing, flips and pointer changes; the host clears it when presenting
+
+  // Clock.
+  uint32_t startTicks;           // BIOS tick count at the moment the host opened
+  int64_t countdownUnits;        // sound-kit countdown, in thirds of a microsecond
+  uint64_t countdownTickIndex;   // the 300 Hz tick the countdown last looked at
+  int countdownActive;
+};
+extern MachineState gMachine;
+
+// Puts the machine in its power-on state (pages black, pointer hidden at the centre with the arrow shape,
+// empty keyboard buffer). Called by hostOpen.
+void machineReset();
+
+// Input from the hosts.
+void machineMouseMove(int x, int y);               // clamped to the screen
+void machineMouseButton(int button, int down);     // button 0 left, 1 right; a press counts on the way down
+// Puts one keystroke into the BIOS buffer: ascii, or 0 with a scan code for an extended key.
+// Returns 0, or -1 when the buffer is full (the key is dropped and the host beeps, as the BIOS did).
+int machineKeyPush(uint8_t ascii, uint8_t scan);
+// A named key of the script format or a host key map (Enter, Esc, Space, Backspace, Tab, Delete, Insert,
+// Home, End, Up, Down, Left, Right, PgUp, PgDn, F1..F10, or a single character) as (ascii, scan).
+// Returns 0, or -1 for a name it does not know.
+int machineKeyByName(const char* name, uint8_t* ascii, uint8_t* scan);
+
+// Composes what the user sees: the shown page through the 16-colour palette as 0xAARRGGBB (alpha FF),
+// 640 x 350, row-major, with the pointer drawn on top from its masks (screen mask ANDed, cursor mask
+// XORed, on the colour indexes; the hot spot at the pointer position) while the driver shows it.
+// A pointer hidden less than kPointerHideGraceMicros ago counts as shown, so the brief hide/draw/show of
+// every drawing call does not make it flicker. `out` holds 640 * 350 words.
+void composeFrame(uint32_t* out, uint64_t nowMicros);
+
+// Writes a 640 x 350 ARGB frame as an RGB PNG. Returns 0, or -1 after a message on stderr.
+int writeFramePng(const char* path, const uint32_t* argb);
+
+// ---- the host -------------------------------------------------------------------------------------------
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Opens the window / audio device (SDL) or the virtual machine (headless). 0, or -1 after a message.
+  virtual int open(const HostOptions& options) = 0;
+  virtual void close() = 0;
+  // Services the host: input into gMachine, script lines that are due, presentation when a refresh is due,
+  // and the end of the program when the window closed, SIGINT came or the script ran out (hostEndProgram).
+  virtual void pump() = 0;
+  // Microseconds since open on the host's monotonic clock (virtual on the headless host).
+  virtual uint64_t nowMicros() = 0;
+  // Lets us microseconds pass: a real sleep, or virtual time passing (with script lines acting and the
+  // audio mix rendered as their moments come). Does not pump window events; callers pump around it.
+  virtual void sleepMicros(uint64_t us) = 0;
+  // An input poll found nothing new and nothing was drawn since the previous one: give the processor away
+  // briefly (SDL: 1-2 ms real; headless: a small virtual step).
+  virtual void idle() = 0;
+  // The BIOS tick count at open: the real time of day, or a fixed value on the headless host.
+  virtual uint32_t startTickCount() = 0;
+  virtual int isHeadless() = 0;
+};
+
+Host* createHeadlessHost();
+Host* createSdlHost();  // nullptr when this build has no SDL host
+
+extern Host* gHost;  // the open host, or nullptr
+extern HostOptions gHostOptions;
+
+// Every input and time service calls this first: pumps the host (headless: a small virtual step passes);
+// when no input arrived and nothing was drawn since the previous poll, the host idles briefly.
+void platformPoll();
+// Ends the program: runs the registered shutdown handler, closes the host and exits with status.
+[[noreturn]] void hostEndProgram(int status);
+// The BIOS tick count of the real time of day (18.2065 a second since local midnight).
+uint32_t wallTicksSinceMidnight();
+
+// ---- scripted input (both hosts) ------------------------------------------------------------------------
+// Loads a script (the format of the README: wait, move, down, up, click, key, text, shot, # comment).
+// Returns 0, or -1 after a message naming the file and line.
+int scriptLoad(const char* path);
+// Parses script text; `source` names it in messages. Returns 0, or -1 after a message on stderr.
+int scriptLoadText(const char* text, const char* source);
+int scriptActive();  // 1 while a script is loaded
+// Acts on every script line due at or before nowMicros. Returns 0 while lines remain, 1 when the script
+// has run out (its last line has acted and its last wait has passed), -1 when a line failed (a shot that
+// could not be written; message given).
+int scriptAdvance(uint64_t nowMicros);
+// The host time at which the next line is due (UINT64_MAX when none is waiting).
+uint64_t scriptNextDue();
+void scriptUnload();
