@@ -1,0 +1,157 @@
+// File names of simulations and species: the short-name rule and the case-blind lookup in the current directory.
+#include "persist/file_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+char sampleDirectory[kMaxPathLength] = "";
+
+int upperAscii(int c) {
+  if (c >= 'a' && c <= 'z') {
+    return c - 'a' + 'A';
+  }
+  return c;
+}
+
+int isNameCharacter(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+    return 1;
+  }
+  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
+}
+
+// 1 when the n bytes at a equal the n bytes at b, letters compared without regard to case.
+int sameIgnoringCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    if (upperAscii(static_cast<unsigned char>(a[i])) != upperAscii(static_cast<unsigned char>(b[i]))) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// 1 when a directory entry is name.ext, case ignored.
+int entryMatches(const char* entry, const char* name, const char* ext) {
+  size_t nameLength = std::strlen(name);
+  size_t extLength = std::strlen(ext);
+  if (std::strlen(entry) != nameLength + 1 + extLength || entry[nameLength] != '.') {
+    return 0;
+  }
+  return sameIgnoringCase(entry, name, nameLength) && sameIgnoringCase(entry + nameLength + 1, ext, extLength);
+}
+
+int isRegularFile(const char* dir, const char* entry) {
+  char path[kMaxPathLength];
+  int n = std::snprintf(path, sizeof path, "%s%s", dir, entry);
+  if (n < 0 || n >= static_cast<int>(sizeof path)) {
+    return 0;
+  }
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Rank of a matching directory entry: 2 spelled exactly as asked, 1 name part spelled as asked, 0 otherwise.
+int matchRank(const char* entry, const char* name, const char* ext) {
+  int nameLength = static_cast<int>(std::strlen(name));
+  if (std::strncmp(entry, name, nameLength) != 0) {
+    return 0;
+  }
+  return std::strcmp(entry + nameLength + 1, ext) == 0 ? 2 : 1;
+}
+
+// Searches dir ("" for the current directory, else ending in '/') for name.ext; the best entry goes to best.
+int searchDirectory(const char* dir, const char* name, const char* ext, char* best, int bestSize) {
+  DIR* d = opendir(dir[0] != 0 ? dir : ".");
+  if (d == nullptr) {
+    return -1;
+  }
+  int bestRank = -1;
+  best[0] = 0;
+  for (struct dirent* e = readdir(d); e != nullptr; e = readdir(d)) {
+    const char* entry = e->d_name;
+    if (static_cast<int>(std::strlen(entry)) >= bestSize) {
+      continue;
+    }
+    if (!entryMatches(entry, name, ext)) {
+      continue;
+    }
+    if (!isRegularFile(dir, entry)) {
+      continue;
+    }
+    int rank = matchRank(entry, name, ext);
+    if (rank > bestRank || (rank == bestRank && std::strcmp(entry, best) < 0)) {
+      bestRank = rank;
+      std::snprintf(best, bestSize, "%s", entry);
+    }
+  }
+  closedir(d);
+  return bestRank >= 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int isShortFileName(const char* name) {
+  if (name == nullptr || name[0] == 0) {
+    return 0;
+  }
+  int n = 0;
+  for (; name[n] != 0; n++) {
+    if (n >= kMaxFileNameLength || !isNameCharacter(static_cast<unsigned char>(name[n]))) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int findDataFile(const char* name, const char* ext, char* path, int pathSize) {
+  if (!isShortFileName(name)) {
+    return -1;
+  }
+  char entry[kMaxPathLength];
+  if (searchDirectory("", name, ext, entry, sizeof entry) == 0) {
+    int n = std::snprintf(path, pathSize, "%s", entry);
+    return n >= 0 && n < pathSize ? 0 : -1;
+  }
+  if (sampleDirectory[0] != 0 && searchDirectory(sampleDirectory, name, ext, entry, sizeof entry) == 0) {
+    int n = std::snprintf(path, pathSize, "%s%s", sampleDirectory, entry);
+    return n >= 0 && n < pathSize ? 0 : -1;
+  }
+  return -1;
+}
+
+int chooseSaveName(const char* name, const char* ext, char* path, int pathSize) {
+  if (!isShortFileName(name)) {
+    return -1;
+  }
+  char entry[kMaxPathLength];
+  if (searchDirectory("", name, ext, entry, sizeof entry) == 0) {
+    int n = std::snprintf(path, pathSize, "%s", entry);
+    return n >= 0 && n < pathSize ? 0 : -1;
+  }
+  int n = std::snprintf(path, pathSize, "%s.%s", name, ext);
+  if (n < 0 || n >= pathSize) {
+    return -1;
+  }
+  for (int i = 0; path[i] != 0; i++) {
+    path[i] = static_cast<char>(upperAscii(static_cast<unsigned char>(path[i])));
+  }
+  return 0;
+}
+
+void setSampleDirectory(const char* dir) {
+  if (dir == nullptr || dir[0] == 0) {
+    sampleDirectory[0] = 0;
+    return;
+  }
+  size_t n = std::strlen(dir);
+  if (n + 2 > sizeof sampleDirectory) {
+    sampleDirectory[0] = 0;
+    return;
+  }
+  std::snprintf(sampleDirectory, sizeof sampleDirectory, "%s%s", dir, dir[n - 1] == '/' ? "" : "/");
+}
