@@ -1,0 +1,43 @@
+// The steps of a tick, as the passes call them; exposed for the engine's own tests.
+#pragma once
+
+#include "sim/world.h"
+
+// Result of the census of one object's turn: the strongest other slot around it.
+struct TurnCensus {
+  int friends;      // animals of the object's own slot around it, itself excluded (animals only)
+  int best;         // number of animals of the best other slot (an animal's foes)
+  int bestSpecies;  // that slot, or -1 when there is none
+};
+
+// Stores a value computed in int into a signed 16-bit energy field. Energies stay in the 16-bit range
+// by saturating at its ends, so a large loss or gain can never turn into its opposite.
+int16_t clampEnergy(int value);
+// Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
+int wrapCoordinate(int value, int size);
+// Takes the first record of the free list, or null when it is empty.
+WorldObject* takeFreeRecord();
+// Puts a record at the head of the cell list of its position.
+void linkIntoCell(WorldObject* object);
+
+// Interaction pass
+void takeCensus(const WorldObject* object);
+TurnCensus chooseBestSpecies(const WorldObject* object);
+void objectTurn(WorldObject* object);
+
+// Behaviour of an animal
+void payMetabolism(Animal* animal);
+int activeGeneIndex(int foes, int friends);
+void performAllele(Animal* animal, int allele, const TurnCensus& census);
+// Movement step: applies nextHeading/nextSpeed and yields the new position.
+void movementStep(WorldObject* object, int* newX, int* newY);
+
+// Feeding, hunting, mutation, spawning and death
+void plantTurn(Plant* plant, const TurnCensus& census);
+void huntAnimal(Animal* victim, const TurnCensus& census);
+void mutationTests(Animal* animal);
+// Spawning test after the movement step; returns the child (already counted) or null. The caller links it.
+WorldObject* spawnChild(WorldObject* parent);
+// Counts a dead object out and returns its record to the explosions or the free list.
+void disposeOfDead(WorldObject* object);
+void ageExplosionMarkers();
