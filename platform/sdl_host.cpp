@@ -1,0 +1,269 @@
+// The SDL2 host: a real window, mouse, keyboard, monotonic clock and audio device under the platform services.
+//
+// All SDL state is file-static (here and in sdl_video.cpp / sdl_audio.cpp). Each pump turns the pending
+// window events into the emulated mouse and keyboard, lets a script's due lines act, and presents the
+// shown page when something changed and a display refresh is due.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/host_internal.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_keymap.h"
+#include "platform/sdl_video.h"
+
+namespace {
+
+constexpr int kMaxRefreshHz = 70;            // the VGA's own rate: never present faster than this
+constexpr uint64_t kIdleSleepMicros = 1000;  // an idle poll gives the processor away this long
+
+uint64_t sCounterStart = 0;
+uint64_t sCounterFrequency = 1;
+uint64_t sFrameInterval = 1000000 / kMaxRefreshHz;
+uint64_t sLastPresent = 0;
+int sPresentedOnce = 0;
+int sWindowDirty = 0;       // the window needs the picture again (exposed, resized)
+uint64_t sGraceEnds = 0;    // when a pointer drawn during its hide grace must be taken away again
+int sQuit = 0;              // window closed or SIGINT (SDL turns both into SDL_QUIT)
+int sSdlUp = 0;
+// The pointer position the host last gave the machine, to notice when the program (or a script) moved it.
+int sHostMouseX = 0;
+int sHostMouseY = 0;
+int sWarpPending = 0;       // the motion event of our own pointer warp is still to come
+int sWarpX = 0;
+int sWarpY = 0;
+uint32_t sFrame[kScreenWidth * kScreenHeight];
+
+uint64_t counterMicros() {
+  uint64_t elapsed = SDL_GetPerformanceCounter() - sCounterStart;
+  // Split so that the multiplication cannot overflow for fine-grained counters.
+  return elapsed / sCounterFrequency * 1000000 + elapsed % sCounterFrequency * 1000000 / sCounterFrequency;
+}
+
+void mouseToMachine(int wx, int wy) {
+  int sx = 0;
+  int sy = 0;
+  sdlVideoWindowToScreen(wx, wy, kScreenWidth, kScreenHeight, &sx, &sy);
+  machineMouseMove(sx, sy);
+  sHostMouseX = gMachine.mouseX;
+  sHostMouseY = gMachine.mouseY;
+}
+
+int machineButton(uint8_t sdlButton) {
+  if (sdlButton == SDL_BUTTON_LEFT) {
+    return 0;
+  }
+  if (sdlButton == SDL_BUTTON_RIGHT) {
+    return 1;
+  }
+  return -1;
+}
+
+void pushKeystroke(BiosKeystroke k) {
+  machineKeyPush(k.ascii, k.scan);  // a full buffer drops the key and beeps
+}
+
+void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      sWindowDirty = 1;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      sdlVideoResized(now);
+      sWindowDirty = 1;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Buttons released while another window had the input would otherwise stay down for ever.
+      machineMouseButton(0, 0);
+      machineMouseButton(1, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void handleEvent(const SDL_Event& e, uint64_t now) {
+  switch (e.type) {
+    case SDL_QUIT:
+      sQuit = 1;
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(e.window, now);
+      break;
+    case SDL_MOUSEMOTION:
+      if (sWarpPending && e.motion.x == sWarpX && e.motion.y == sWarpY) {
+        sWarpPending = 0;  // our own warp arriving: the machine already has its position
+        break;
+      }
+      mouseToMachine(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = machineButton(e.button.button);
+      if (button >= 0) {
+        mouseToMachine(e.button.x, e.button.y);
+        machineMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0);
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode key = e.key.keysym.sym;
+      uint16_t mod = e.key.keysym.mod;
+      if (sdlKeyTogglesFullscreen(key, mod)) {
+        if (!e.key.repeat) {
+          sdlVideoToggleFullscreen();
+          sWindowDirty = 1;
+        }
+        break;
+      }
+      BiosKeystroke k;
+      if (sdlKeyToBios(key, mod, &k)) {
+        pushKeystroke(k);  // auto-repeat comes as further key-down events: repeated keystrokes
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      BiosKeystroke keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+      int count = sdlTextToBios(e.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+      for (int i = 0; i < count; i++) {
+        pushKeystroke(keys[i]);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The program (mouse driver function 4) or a script moved the pointer: bring the host pointer along while
+// it is over our window, so the next real motion continues from there.
+void followMachinePointer() {
+  if (gMachine.mouseX == sHostMouseX && gMachine.mouseY == sHostMouseY) {
+    return;
+  }
+  sHostMouseX = gMachine.mouseX;
+  sHostMouseY = gMachine.mouseY;
+  if (SDL_GetMouseFocus() == nullptr) {
+    return;
+  }
+  sdlVideoWarpTo(gMachine.mouseX, gMachine.mouseY, kScreenWidth, kScreenHeight, &sWarpX, &sWarpY);
+  sWarpPending = 1;
+}
+
+// At most one picture per display refresh, and only when it changed; never waits for the display.
+void presentIfDue(uint64_t now) {
+  int graceOver = sGraceEnds != 0 && now >= sGraceEnds;
+  if (!gMachine.frameDirty && !sWindowDirty && !graceOver && sPresentedOnce) {
+    return;
+  }
+  if (sPresentedOnce && now - sLastPresent < sFrameInterval) {
+    return;
+  }
+  gMachine.frameDirty = 0;
+  sWindowDirty = 0;
+  composeFrame(sFrame, now);
+  sdlVideoPresent(sFrame, kScreenWidth, kScreenHeight);
+  sLastPresent = now;
+  sPresentedOnce = 1;
+  // A pointer hidden a moment ago is still drawn (so brief hides for drawing do not flicker); when the
+  // hide lasts beyond the grace, the picture must be shown once more without it.
+  sGraceEnds = 0;
+  if (gMachine.showCounter < 0 && gMachine.pointerHiddenAt != 0 &&
+      now - gMachine.pointerHiddenAt < kPointerHideGraceMicros) {
+    sGraceEnds = gMachine.pointerHiddenAt + kPointerHideGraceMicros;
+  }
+}
+
+class SdlHost : public Host {
+ public:
+  int open(const HostOptions& options) override {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL turns SIGINT into a quit event, which ends the program like closing the window.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
+      return -1;
+    }
+    sSdlUp = 1;
+    sCounterStart = SDL_GetPerformanceCounter();
+    sCounterFrequency = SDL_GetPerformanceFrequency();
+    if (sCounterFrequency == 0) {
+      sCounterFrequency = 1;
+    }
+    if (sdlVideoOpen(options.title.c_str()) != 0) {
+      SDL_Quit();
+      sSdlUp = 0;
+      return -1;
+    }
+    int refresh = sdlVideoRefreshRate();
+    if (refresh <= 0 || refresh > kMaxRefreshHz) {
+      refresh = kMaxRefreshHz;
+    }
+    sFrameInterval = 1000000 / static_cast<uint64_t>(refresh);
+    sdlAudioOpen();  // without a device the program runs silent
+    SDL_StartTextInput();
+    sLastPresent = 0;
+    sPresentedOnce = 0;
+    sWindowDirty = 1;
+    sGraceEnds = 0;
+    sQuit = 0;
+    sWarpPending = 0;
+    sHostMouseX = gMachine.mouseX;
+    sHostMouseY = gMachine.mouseY;
+    return 0;
+  }
+
+  void close() override {
+    if (!sSdlUp) {
+      return;
+    }
+    SDL_StopTextInput();
+    sdlAudioClose();
+    sdlVideoClose();
+    SDL_Quit();
+    sSdlUp = 0;
+  }
+
+  void pump() override {
+    if (!sSdlUp) {
+      return;
+    }
+    uint64_t now = nowMicros();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      handleEvent(e, now);
+    }
+    if (sQuit) {
+      hostEndProgram(0);
+    }
+    if (scriptActive()) {
+      int state = scriptAdvance(now);
+      if (state != 0) {
+        hostEndProgram(state > 0 ? 3 : 2);
+      }
+    }
+    followMachinePointer();
+    if (sdlVideoService(now)) {
+      sWindowDirty = 1;
+    }
+    presentIfDue(now);
+  }
+
+  uint64_t nowMicros() override { return sSdlUp ? counterMicros() : 0; }
+
+  void sleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+
+  void idle() override { std::this_thread::sleep_for(std::chrono::microseconds(kIdleSleepMicros)); }
+
+  uint32_t startTickCount() override { return wallTicksSinceMidnight(); }
+
+  int isHeadless() override { return 0; }
+};
+
+}  // namespace
+
+Host* createSdlHost() {
+  static SdlHost host;
+  return &host;
+}

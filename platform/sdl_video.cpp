@@ -1,0 +1,252 @@
+// The SDL window of the host: a resizable 4:3 picture of the shown screen, letterboxed, with fullscreen.
+#include "platform/sdl_video.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/sdl_geometry.h"
+
+namespace {
+
+constexpr int kMinWindowW = 320;
+constexpr int kMinWindowH = 240;
+constexpr uint64_t kSnapDelayMicros = 400000;  // a pause this long ends a resize by the user
+
+SDL_Window* sWindow = nullptr;
+SDL_Renderer* sRenderer = nullptr;
+SDL_Texture* sFrameTexture = nullptr;  // streaming, the frame's own size, sampled nearest
+SDL_Texture* sScaledTexture = nullptr; // render target: the frame enlarged by whole factors, sampled linearly
+int sFrameW = 0;
+int sFrameH = 0;
+int sScaledW = 0;
+int sScaledH = 0;
+int sMaxTextureW = 0;
+int sMaxTextureH = 0;
+int sFullscreen = 0;
+uint64_t sSnapAt = 0;  // 0: no snap due
+
+void destroyTexture(SDL_Texture** texture) {
+  if (*texture != nullptr) {
+    SDL_DestroyTexture(*texture);
+    *texture = nullptr;
+  }
+}
+
+// The streaming texture for frames of w x h.
+int ensureFrameTexture(int w, int h) {
+  if (sFrameTexture != nullptr && sFrameW == w && sFrameH == h) {
+    return 0;
+  }
+  destroyTexture(&sFrameTexture);
+  sFrameTexture = SDL_CreateTexture(sRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (sFrameTexture == nullptr) {
+    return -1;
+  }
+  SDL_SetTextureScaleMode(sFrameTexture, SDL_ScaleModeNearest);
+  sFrameW = w;
+  sFrameH = h;
+  sScaledW = 0;  // the enlarged copy follows the frame's size
+  return 0;
+}
+
+// Pixels of a few whole sizes each are enlarged sharply first, so the final smooth scaling to the picture
+// area only softens the edges between them instead of blurring every pixel (or, with nearest sampling
+// alone, making rows of uneven heights). Returns the texture to draw the picture from.
+SDL_Texture* scaledTexture(const SdlArea& area) {
+  int fx = (area.w + sFrameW - 1) / sFrameW;
+  int fy = (area.h + sFrameH - 1) / sFrameH;
+  while (fx > 1 && sFrameW * fx > sMaxTextureW) {
+    --fx;
+  }
+  while (fy > 1 && sFrameH * fy > sMaxTextureH) {
+    --fy;
+  }
+  if ((fx <= 1 && fy <= 1) || !SDL_RenderTargetSupported(sRenderer)) {
+    return sFrameTexture;  // the picture is not larger than the frame: smooth scaling alone
+  }
+  if (sScaledTexture == nullptr || sScaledW != sFrameW * fx || sScaledH != sFrameH * fy) {
+    destroyTexture(&sScaledTexture);
+    sScaledTexture = SDL_CreateTexture(sRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       sFrameW * fx, sFrameH * fy);
+    if (sScaledTexture == nullptr) {
+      return sFrameTexture;
+    }
+    SDL_SetTextureScaleMode(sScaledTexture, SDL_ScaleModeLinear);
+    sScaledW = sFrameW * fx;
+    sScaledH = sFrameH * fy;
+  }
+  if (SDL_SetRenderTarget(sRenderer, sScaledTexture) != 0) {
+    return sFrameTexture;
+  }
+  SDL_RenderCopy(sRenderer, sFrameTexture, nullptr, nullptr);
+  SDL_SetRenderTarget(sRenderer, nullptr);
+  return sScaledTexture;
+}
+
+// The picture area in window points (what mouse events use), which differ from output pixels on
+// high-density displays.
+SdlArea windowArea() {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(sWindow, &w, &h);
+  return sdlLetterbox(w, h);
+}
+
+}  // namespace
+
+int sdlVideoOpen(const char* title) {
+  // A comfortable first size: 1.5 times 640 x 480 where the desktop has room, else 640 x 480.
+  int w = 640;
+  int h = 480;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1000 && usable.h >= 760) {
+    w = 960;
+    h = 720;
+  }
+  sWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (sWindow == nullptr) {
+    std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
+    return -1;
+  }
+  SDL_SetWindowMinimumSize(sWindow, kMinWindowW, kMinWindowH);
+  // No vsync: presenting must never make the program's drawing wait.
+  sRenderer = SDL_CreateRenderer(sWindow, -1, SDL_RENDERER_ACCELERATED);
+  if (sRenderer == nullptr) {
+    sRenderer = SDL_CreateRenderer(sWindow, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (sRenderer == nullptr) {
+    std::fprintf(stderr, "Cannot draw into the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(sWindow);
+    sWindow = nullptr;
+    return -1;
+  }
+  SDL_RendererInfo info;
+  sMaxTextureW = 4096;
+  sMaxTextureH = 4096;
+  if (SDL_GetRendererInfo(sRenderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+    sMaxTextureW = info.max_texture_width;
+    sMaxTextureH = info.max_texture_height;
+  }
+  SDL_ShowCursor(SDL_DISABLE);  // the program's own pointer is drawn on the picture
+  sFullscreen = 0;
+  sSnapAt = 0;
+  return 0;
+}
+
+void sdlVideoClose() {
+  destroyTexture(&sScaledTexture);
+  destroyTexture(&sFrameTexture);
+  if (sRenderer != nullptr) {
+    SDL_DestroyRenderer(sRenderer);
+    sRenderer = nullptr;
+  }
+  if (sWindow != nullptr) {
+    SDL_DestroyWindow(sWindow);
+    sWindow = nullptr;
+  }
+  sFrameW = 0;
+  sFrameH = 0;
+  sScaledW = 0;
+  sScaledH = 0;
+}
+
+int sdlVideoIsOpen() { return sWindow != nullptr ? 1 : 0; }
+
+void sdlVideoPresent(const uint32_t* argb, int w, int h) {
+  if (sRenderer == nullptr || w < 1 || h < 1 || ensureFrameTexture(w, h) != 0) {
+    return;
+  }
+  SDL_UpdateTexture(sFrameTexture, nullptr, argb, w * static_cast<int>(sizeof(uint32_t)));
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(sRenderer, &outW, &outH);
+  SdlArea area = sdlLetterbox(outW, outH);
+  SDL_Texture* source = scaledTexture(area);
+  // The borders are cleared every frame: some drivers keep stale pictures in the back buffer.
+  SDL_SetRenderDrawColor(sRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(sRenderer);
+  SDL_Rect dst = {area.x, area.y, area.w, area.h};
+  SDL_RenderCopy(sRenderer, source, nullptr, &dst);
+  SDL_RenderPresent(sRenderer);
+}
+
+void sdlVideoSetWindowSize(int w, int h) {
+  if (sWindow != nullptr) {
+    SDL_SetWindowSize(sWindow, w, h);
+  }
+}
+
+void sdlVideoToggleFullscreen() {
+  if (sWindow == nullptr) {
+    return;
+  }
+  sFullscreen = sFullscreen ? 0 : 1;
+  SDL_SetWindowFullscreen(sWindow, sFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  sSnapAt = 0;
+}
+
+void sdlVideoResized(uint64_t nowMicros) {
+  if (sWindow == nullptr) {
+    return;
+  }
+  uint32_t flags = SDL_GetWindowFlags(sWindow);
+  if (sFullscreen || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) {
+    sSnapAt = 0;  // the desktop decides these sizes; the picture is letterboxed in them
+    return;
+  }
+  sSnapAt = nowMicros + kSnapDelayMicros;
+  if (sSnapAt == 0) {
+    sSnapAt = 1;
+  }
+}
+
+int sdlVideoService(uint64_t nowMicros) {
+  if (sWindow == nullptr || sSnapAt == 0 || nowMicros < sSnapAt) {
+    return 0;
+  }
+  sSnapAt = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(sWindow, &w, &h);
+  int sw = 0;
+  int sh = 0;
+  sdlSnapToAspect(w, h, kMinWindowW, kMinWindowH, &sw, &sh);
+  if (sw == w && sh == h) {
+    return 0;
+  }
+  SDL_SetWindowSize(sWindow, sw, sh);
+  return 1;
+}
+
+void sdlVideoWindowToScreen(int wx, int wy, int srcW, int srcH, int* sx, int* sy) {
+  if (sWindow == nullptr) {
+    *sx = 0;
+    *sy = 0;
+    return;
+  }
+  sdlWindowToScreen(windowArea(), wx, wy, srcW, srcH, sx, sy);
+}
+
+void sdlVideoWarpTo(int sx, int sy, int srcW, int srcH, int* wx, int* wy) {
+  *wx = 0;
+  *wy = 0;
+  if (sWindow == nullptr) {
+    return;
+  }
+  sdlScreenToWindow(windowArea(), sx, sy, srcW, srcH, wx, wy);
+  SDL_WarpMouseInWindow(sWindow, *wx, *wy);
+}
+
+int sdlVideoRefreshRate() {
+  if (sWindow == nullptr) {
+    return 0;
+  }
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(sWindow);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+    return 0;
+  }
+  return mode.refresh_rate;
+}

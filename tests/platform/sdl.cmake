@@ -1,0 +1,19 @@
+# The SDL host: its key map and geometry as unit tests, and the real host in a window under Xvfb.
+zoa_add_test_suite(sdl_host_tests SOURCES sdl_keymap_test.cpp sdl_geometry_test.cpp LIBS zoa_platform)
+
+# A small program on the real host, also for looking at the window by hand.
+add_executable(sdl_demo sdl_demo_main.cpp)
+target_link_libraries(sdl_demo PRIVATE zoa_platform)
+
+find_program(ZOA_XVFB_RUN xvfb-run)
+if(ZOA_XVFB_RUN)
+  add_test(NAME sdl_host_smoke
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                   $<TARGET_FILE:sdl_demo> --check --script ${CMAKE_CURRENT_SOURCE_DIR}/sdl_smoke.script)
+  # No sound card is needed; X and SDL keep some allocations to the end, which are not our leaks.
+  set_tests_properties(sdl_host_smoke PROPERTIES
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+                       TIMEOUT 60)
+else()
+  message(STATUS "xvfb-run not found: the SDL host's smoke test is not run")
+endif()
