@@ -263,7 +263,5 @@ class SdlHost : public Host {
 
 }  // namespace
 
-Host* createSdlHost() {
-  static SdlHost host;
-  return &host;
-}
+// The caller owns the host (hostClose deletes it); its SDL state stays file-static, so one is open at a time.
+Host* createSdlHost() { return new SdlHost(); }

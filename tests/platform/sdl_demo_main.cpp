@@ -63,22 +63,29 @@ const int kExpectedKeys[] = {'a', 0, 59, 'H', 'i', 0, 72, 27};
 }  // namespace
 
 int main(int argc, char** argv) {
-  HostOptions options;
-  options.title = "sdl_demo";
-  if (hostParseOptions(argc, argv, options) != 0) {
-    return 2;
-  }
+  // Our own options first: the host's parser refuses options it does not know.
   int check = 0;
   long idleSeconds = 0;
+  int kept = 1;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = 1;
     } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) {
       idleSeconds = std::strtol(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N]\n");
-      return 2;
+      argv[kept++] = argv[i];
     }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  HostOptions options;
+  options.title = "sdl_demo";
+  if (hostParseOptions(argc, argv, options) != 0) {
+    return 2;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N]\n");
+    return 2;
   }
   if (hostOpen(options) != 0) {
     return 1;
