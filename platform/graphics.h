@@ -73,6 +73,9 @@ void gfxGetImage(int left, int top, int right, int bottom, void* image);  // cal
 // An image whose header claims more rows or columns than `size` bytes hold is drawn only as far as the
 // bytes go (size 0: trust the header, for images the program made itself).
 void gfxPutImage(int x, int y, const void* image, int mode, unsigned size = 0);
+// Encodes width x height colour indexes (row-major, one byte each, 0..15) in the image layout into image
+// (gfxImageSize(0, 0, width - 1, height - 1) bytes, owned by the caller). For building images off screen.
+void gfxEncodeImage(int width, int height, const uint8_t* pixels, void* image);
 
 // The standard 16-colour palette as 0xRRGGBB.
 extern const uint32_t kPalette16[16];

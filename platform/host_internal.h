@@ -93,6 +93,9 @@ class Host {
   // An input poll found nothing new and nothing was drawn since the previous one: give the processor away
   // briefly (SDL: 1-2 ms real; headless: a small virtual step).
   virtual void idle() = 0;
+  // An input poll that found something new (or followed drawing): the headless host lets a small step of
+  // virtual time pass, so that every waiting loop progresses. The SDL host does nothing.
+  virtual void pollStep() {}
   // The BIOS tick count at open: the real time of day, or a fixed value on the headless host.
   virtual uint32_t startTickCount() = 0;
   virtual int isHeadless() = 0;
@@ -109,10 +112,14 @@ extern HostOptions gHostOptions;
 void platformPoll();
 // Ends the program: runs the registered shutdown handler, closes the host and exits with status.
 [[noreturn]] void hostEndProgram(int status);
+// Pumps the host only (no time step, no idling): for driver calls that read no input, such as show and hide.
+void platformService();
 // The BIOS tick count of the real time of day (18.2065 a second since local midnight).
 uint32_t wallTicksSinceMidnight();
 
 // ---- scripted input (both hosts) ------------------------------------------------------------------------
+// hostOpen loads the script of --script before it opens the host; a host's pump then calls
+// scriptAdvance(nowMicros()) and, when it answers 1, ends the program with hostEndProgram(3).
 // Loads a script (the format of the README: wait, move, down, up, click, key, text, shot, # comment).
 // Returns 0, or -1 after a message naming the file and line.
 int scriptLoad(const char* path);

@@ -1,0 +1,63 @@
+// The BIOS tick count, the sound kit's 300 Hz millisecond countdown, delays and the retrace service point.
+#include "platform/clock.h"
+
+#include "platform/host_internal.h"
+
+constexpr uint32_t kTicksPerDay = 1573040;  // the BIOS count wraps at midnight
+
+// 300 Hz countdown ticks, counted in thirds of a microsecond so that a tick is exactly 10000 units.
+static uint64_t countdownIndex(uint64_t micros) { return micros * 3 / 10000; }
+
+uint32_t tickCount() {
+  platformPoll();
+  if (gHost == nullptr) {
+    return gMachine.startTicks;
+  }
+  uint64_t micros = gHost->nowMicros();
+  uint64_t ticks = gMachine.startTicks + micros * 182065 / 10000000000ull;
+  return static_cast<uint32_t>(ticks % kTicksPerDay);
+}
+
+void countdownStart(int ms) {
+  platformService();
+  gMachine.countdownUnits = static_cast<int64_t>(ms < 0 ? 0 : ms) * 3000;
+  gMachine.countdownTickIndex = countdownIndex(gHost != nullptr ? gHost->nowMicros() : 0);
+  gMachine.countdownActive = 1;
+}
+
+int countdownRunning() {
+  platformPoll();
+  if (!gMachine.countdownActive || gHost == nullptr) {
+    return 0;
+  }
+  uint64_t index = countdownIndex(gHost->nowMicros());
+  int64_t left = gMachine.countdownUnits - static_cast<int64_t>(index - gMachine.countdownTickIndex) * 10000;
+  if (left < 0) {
+    gMachine.countdownActive = 0;
+    return 0;
+  }
+  return 1;
+}
+
+void delayMs(int ms) {
+  if (gHost == nullptr || ms <= 0) {
+    return;
+  }
+  uint64_t end = gHost->nowMicros() + static_cast<uint64_t>(ms) * 1000;
+  for (;;) {
+    gHost->pump();
+    uint64_t now = gHost->nowMicros();
+    if (now >= end) {
+      break;
+    }
+    uint64_t step = end - now < 2000 ? end - now : 2000;  // short sleeps keep the window responsive
+    gHost->sleepMicros(step);
+  }
+}
+
+void serviceRetrace() {
+  platformService();
+  if (gHost != nullptr) {
+    gHost->pollStep();
+  }
+}

@@ -1,0 +1,142 @@
+// Choosing, opening and closing the host; the poll every input and time service makes; ending the program.
+#include "platform/host.h"
+
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/gfx_internal.h"
+#include "platform/host_internal.h"
+#include "platform/speaker.h"
+#include "platform/speaker_internal.h"
+
+Host* gHost = nullptr;
+HostOptions gHostOptions;
+static void (*shutdownHandler)() = nullptr;
+
+int hostParseOptions(int& argc, char** argv, HostOptions& options) {
+  int out = 1;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--headless") == 0) {
+      options.headless = true;
+    } else if (std::strcmp(a, "--turbo") == 0) {
+      options.turbo = true;
+    } else if (std::strcmp(a, "--script") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s: --script needs a file name\n", argv[0]);
+        return -1;
+      }
+      options.scriptPath = argv[++i];
+    } else if (std::strncmp(a, "--", 2) == 0) {
+      std::fprintf(stderr, "%s: unknown option %s (host options: --headless, --script FILE, --turbo)\n",
+                   argv[0], a);
+      return -1;
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  argc = out;
+  argv[argc] = nullptr;
+  return 0;
+}
+
+int hostOpen(const HostOptions& options) {
+  if (gHost != nullptr) {
+    hostClose();
+  }
+  gHostOptions = options;
+  machineReset();
+  gfxResetState();
+  speakerInstall();
+  scriptUnload();
+  if (!options.scriptPath.empty() && scriptLoad(options.scriptPath.c_str()) != 0) {
+    return -1;
+  }
+  Host* host = options.headless ? createHeadlessHost() : createSdlHost();
+  if (host == nullptr) {
+    std::fprintf(stderr, "%s: this build has no window host; use --headless\n", options.title.c_str());
+    scriptUnload();
+    return -1;
+  }
+  if (host->open(options) != 0) {
+    delete host;
+    scriptUnload();
+    return -1;
+  }
+  gHost = host;
+  gMachine.startTicks = host->startTickCount();
+  return 0;
+}
+
+void hostClose() {
+  if (gHost == nullptr) {
+    return;
+  }
+  speakerOff();
+  Host* host = gHost;
+  gHost = nullptr;
+  host->close();
+  delete host;
+  scriptUnload();
+}
+
+void hostOnShutdown(void (*handler)()) { shutdownHandler = handler; }
+
+void hostService() {
+  if (gHost != nullptr) {
+    gHost->pump();
+  }
+}
+
+int hostIsHeadless() { return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0; }
+
+void platformService() {
+  if (gHost != nullptr) {
+    gHost->pump();
+  }
+}
+
+void platformPoll() {
+  if (gHost == nullptr) {
+    return;
+  }
+  gHost->pump();
+  if (gHost == nullptr) {
+    return;
+  }
+  if (!gMachine.drawnSincePoll && !gMachine.inputSincePoll) {
+    gHost->idle();  // nothing new and nothing drawn: a waiting loop need not keep the processor busy
+  } else {
+    gHost->pollStep();
+  }
+  gMachine.drawnSincePoll = 0;
+  gMachine.inputSincePoll = 0;
+}
+
+void hostEndProgram(int status) {
+  static int ending = 0;
+  if (!ending) {
+    ending = 1;
+    if (shutdownHandler != nullptr) {
+      shutdownHandler();
+    }
+    hostClose();
+  }
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+uint32_t wallTicksSinceMidnight() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  time_t seconds = tv.tv_sec;
+  struct tm local;
+  localtime_r(&seconds, &local);
+  uint64_t micros = (static_cast<uint64_t>(local.tm_hour) * 3600 + static_cast<uint64_t>(local.tm_min) * 60 +
+                     static_cast<uint64_t>(local.tm_sec)) * 1000000 + static_cast<uint64_t>(tv.tv_usec);
+  return static_cast<uint32_t>(micros * 182065 / 10000000000ull % 1573040);
+}

@@ -1,0 +1,1 @@
+// Tests of the platform layer (being written).
