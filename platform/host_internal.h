@@ -29,7 +29,7 @@ struct MachineState {
   int showCounter;               // the driver's counter: the pointer shows at 0
   uint16_t shapeMasks[32];       // 16 screen-mask words (ANDed), then 16 cursor-mask words (XORed)
   int hotX, hotY;
-  uint64_t pointerHiddenAt;      // host time (µs) when the pointer last went from shown to hidden
+  uint64_t pointerHiddenAt;      // host time (µs) + 1 when the pointer last went from shown to hidden; 0 never
 
   // Keyboard: BIOS words (scan code << 8 | ASCII), oldest first.
   uint16_t keys[kKeyBufferSize];

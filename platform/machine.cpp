@@ -106,7 +106,7 @@ void composeFrame(uint32_t* out, uint64_t nowMicros) {
     out[i] = argb[page[i] & 15];
   }
   int shown = gMachine.showCounter >= 0 ||
-              (gMachine.pointerHiddenAt != 0 && nowMicros - gMachine.pointerHiddenAt < kPointerHideGraceMicros);
+              (gMachine.pointerHiddenAt != 0 && nowMicros + 1 - gMachine.pointerHiddenAt < kPointerHideGraceMicros);
   if (!shown) {
     return;
   }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "platform/audio.h"
 #include "platform/headless_host.h"
 
 void PlatformTest::SetUp() {
@@ -12,7 +13,11 @@ void PlatformTest::SetUp() {
   ASSERT_EQ(hostOpen(options), 0);
 }
 
-void PlatformTest::TearDown() { hostClose(); }
+void PlatformTest::TearDown() {
+  hostClose();
+  audioCaptureEnable(0);
+  audioCaptureClear();
+}
 
 int countColour(int c) { return countColourIn(c, 0, 0, kScreenWidth - 1, kScreenHeight - 1); }
 

@@ -33,8 +33,9 @@ constexpr KeyCase kKeyCases[] = {
     {SDLK_INSERT, KMOD_NONE, 1, 0, 82},
     {SDLK_DELETE, KMOD_NONE, 1, 0, 83},
     // The keypad is a cursor block while Num Lock is off and gives digits (as text) while it is on.
-    {SDLK_KP_8, KMOD_NONE, 1, 0, 72},
-    {SDLK_KP_PERIOD, KMOD_NONE, 1, 0, 83},
+    // (kept back by the host: 2, in case the press brings text after all).
+    {SDLK_KP_8, KMOD_NONE, 2, 0, 72},
+    {SDLK_KP_PERIOD, KMOD_NONE, 2, 0, 83},
     {SDLK_KP_8, KMOD_NUM, 0, 0, 0},
     // Printable keys come as text; fullscreen toggles, modifiers and keys the PC lacked give nothing.
     {SDLK_a, KMOD_NONE, 0, 0, 0},
@@ -50,7 +51,7 @@ TEST(SdlKeymap, KeyPressesGiveTheBiosCodes) {
     BiosKeystroke out{99, 99};
     int gives = sdlKeyToBios(c.key, c.mod, &out);
     EXPECT_EQ(gives, c.gives) << SDL_GetKeyName(c.key) << " mod " << c.mod;
-    if (gives == 1 && c.gives == 1) {
+    if (gives != 0 && gives == c.gives) {
       EXPECT_EQ(out.ascii, c.ascii) << SDL_GetKeyName(c.key);
       EXPECT_EQ(out.scan, c.scan) << SDL_GetKeyName(c.key);
     }
