@@ -1,0 +1,12 @@
+// One zoalab run: start-up as zoatrix NAME does, Begin, the ticks, the CSV rows, state dumps, save and plot.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "tools/zoalab/lab_options.h"
+
+// Runs the laboratory with options, writing CSV and dumps to out and messages to standard error. clockTicks is
+// the BIOS tick count used when the simulation's Random setting is on. Returns the exit status: 0 on success, 1
+// when the simulation could not be loaded, begun, saved or plotted.
+int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out);

@@ -1,0 +1,46 @@
+// zoalab, the headless laboratory: loads a simulation, begins it and runs it without a screen, printing CSV.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "tools/zoalab/lab_options.h"
+#include "tools/zoalab/lab_run.h"
+
+namespace {
+
+// The BIOS tick count the DOS program would read: 18.2065 ticks a second (1193180 / 65536) since local midnight.
+uint32_t biosTicksNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local = {};
+  localtime_r(&seconds, &local);
+  auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  uint64_t ms = static_cast<uint64_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec)) * 1000 +
+                static_cast<uint64_t>(sinceEpoch % 1000);
+  return static_cast<uint32_t>(ms * 1193180 / (65536 * 1000ull));
+}
+
+LabOptions options;
+char outputBuffer[1 << 16];
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char error[256];
+  int parsed = parseLabOptions(argc, argv, &options, error, sizeof error);
+  if (parsed == 1) {
+    std::fputs(kLabUsage, stdout);
+    return 0;
+  }
+  if (parsed != 0) {
+    std::fprintf(stderr, "zoalab: %s\n(zoalab --help explains the options)\n", error);
+    return 2;
+  }
+  std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+  int status = runLab(options, biosTicksNow(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zoalab: cannot write the output\n");
+    status = 1;
+  }
+  return status;
+}
