@@ -32,7 +32,7 @@ int sdlAudioOpen() {
   want.freq = kAudioRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;  // about 12 ms: a beep starts and stops close to when the program asks
+  want.samples = 1024;  // about 23 ms: beeps start and stop close enough, and the thread wakes seldom
   want.callback = fillFromMix;
   SDL_AudioSpec have;
   sDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kMaxRefreshHz = 70;            // the VGA's own rate: never present faster than this
-constexpr uint64_t kIdleSleepMicros = 1000;  // an idle poll gives the processor away this long
+constexpr uint64_t kIdleSleepMicros = 2000;  // an idle poll gives the processor away this long
 
 uint64_t sCounterStart = 0;
 uint64_t sCounterFrequency = 1;
@@ -61,8 +61,19 @@ int machineButton(uint8_t sdlButton) {
   return -1;
 }
 
+// A keypad cursor key held back until the end of the event batch: text from the same press cancels it.
+int sKeypadPending = 0;
+BiosKeystroke sKeypadKey = {0, 0};
+
 void pushKeystroke(BiosKeystroke k) {
   machineKeyPush(k.ascii, k.scan);  // a full buffer drops the key and beeps
+}
+
+void flushKeypadKey() {
+  if (sKeypadPending) {
+    sKeypadPending = 0;
+    pushKeystroke(sKeypadKey);
+  }
 }
 
 void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
@@ -118,13 +129,19 @@ void handleEvent(const SDL_Event& e, uint64_t now) {
         }
         break;
       }
+      flushKeypadKey();
       BiosKeystroke k;
-      if (sdlKeyToBios(key, mod, &k)) {
+      int gives = sdlKeyToBios(key, mod, &k);
+      if (gives == 1) {
         pushKeystroke(k);  // auto-repeat comes as further key-down events: repeated keystrokes
+      } else if (gives == 2) {
+        sKeypadPending = 1;
+        sKeypadKey = k;
       }
       break;
     }
     case SDL_TEXTINPUT: {
+      sKeypadPending = 0;  // the keypad typed a digit: Num Lock was on after all
       BiosKeystroke keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
       int count = sdlTextToBios(e.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
       for (int i = 0; i < count; i++) {
@@ -234,6 +251,7 @@ class SdlHost : public Host {
     while (SDL_PollEvent(&e)) {
       handleEvent(e, now);
     }
+    flushKeypadKey();
     if (sQuit) {
       hostEndProgram(0);
     }

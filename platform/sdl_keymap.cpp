@@ -46,7 +46,7 @@ int sdlKeyToBios(SDL_Keycode key, uint16_t mod, BiosKeystroke* out) {
     for (const KeyEntry& entry : kKeypad) {
       if (entry.key == key) {
         *out = {entry.ascii, entry.scan};
-        return 1;
+        return 2;
       }
     }
   }

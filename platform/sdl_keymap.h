@@ -14,9 +14,11 @@ struct BiosKeystroke {
 };
 
 // The keystroke of a key press (SDL_KEYDOWN, auto-repeats included) that is not text: Enter, Escape,
-// Backspace, Tab, Shift+Tab and the extended keys, also from the keypad when Num Lock is off.
-// Returns 1 and fills *out, or 0 when the press gives no keystroke here (printable keys arrive as text
-// through sdlTextToBios; modifiers, F11 and unknown keys give nothing).
+// Backspace, Tab, Shift+Tab and the extended keys. Returns 1 and fills *out, or 0 when the press gives no
+// keystroke here (printable keys arrive as text through sdlTextToBios; modifiers, F11 and unknown keys
+// give nothing). Returns 2 and fills *out for a keypad key whose cursor-block meaning holds only while
+// Num Lock is off: the caller keeps it back and drops it when the same press also brings text (the
+// Num Lock state in a key event can lag behind the key that toggled it).
 int sdlKeyToBios(SDL_Keycode key, uint16_t mod, BiosKeystroke* out);
 
 // The keystrokes of a text-input event (the user's layout and shift state already applied): one per

@@ -6,6 +6,8 @@
 // --check: the smoke run: the program must have seen exactly the input of sdl_smoke.script (status 1 if not).
 // --idle-seconds N: only polls the mouse and the keyboard, as a dialog waiting for a click does, for N
 // seconds of BIOS ticks, then ends with status 0 (to measure what waiting costs).
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     // A waiting loop as the dialogs have: nothing is drawn, the input is polled continuously.
     uint32_t start = tickCount();
     uint32_t ticks = static_cast<uint32_t>(idleSeconds * 182 / 10);
+    struct rusage before;
+    getrusage(RUSAGE_SELF, &before);
     while (tickCount() - start < ticks) {
       uint16_t buttons = 0;
       int16_t x = 0;
@@ -107,6 +111,15 @@ int main(int argc, char** argv) {
         keyRead();
       }
     }
+    struct rusage after;
+    getrusage(RUSAGE_SELF, &after);
+    long cpuMicros = (after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec -
+                      before.ru_stime.tv_sec) * 1000000L +
+                     (after.ru_utime.tv_usec - before.ru_utime.tv_usec) +
+                     (after.ru_stime.tv_usec - before.ru_stime.tv_usec);
+    long loopMicros = static_cast<long>(static_cast<long long>(ticks) * 10000000000LL / 182065);
+    std::printf("waiting loop: %ld ms of processor time in %ld ms (%.1f%% of one core)\n", cpuMicros / 1000,
+                loopMicros / 1000, 100.0 * static_cast<double>(cpuMicros) / static_cast<double>(loopMicros));
     hostClose();
     return 0;
   }
