@@ -5,6 +5,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/rsclib.h"
+#include "widgets/sprite.h"
+#include "widgets/textfield.h"
 
 const char kColourLetters[17] = "Kbgcrmy.DBGCRMYW";
 
@@ -15,6 +17,9 @@ void WidgetTest::SetUp() {
   mouseDriverServices = platformMouseDriver;
   mouse = Mouse();
   graphicsScreen.open();
+  // Each test starts the caret blink and the sprite steps afresh, as a new run would.
+  resetCaretBlink();
+  resetSpritePacing();
 }
 
 void WidgetTest::TearDown() {
