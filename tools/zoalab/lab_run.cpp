@@ -113,6 +113,10 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
     advanceTick();
   }
   int status = 0;
+  if (wantPlot && writePlot(options.plotPath, samples) != 0) {
+    std::fprintf(stderr, "zoalab: cannot write the plot %s\n", options.plotPath);
+    status = 1;
+  }
   if (options.saveName[0] != 0) {
     if (takeName(simulation.name, options.saveName) != 0) {
       showMessage(kCantOpenFile);
@@ -121,10 +125,6 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
       saveSimulationSpecies();
       status = saveSimulation(simulation) == 0 ? status : 1;
     }
-  }
-  if (wantPlot && writePlot(options.plotPath, samples) != 0) {
-    std::fprintf(stderr, "zoalab: cannot write the plot %s\n", options.plotPath);
-    status = 1;
   }
   releasePool();
   return status;

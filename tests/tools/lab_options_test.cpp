@@ -1,0 +1,94 @@
+// Tests of zoalab's option parser: defaults, every option, and the wrong command lines it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/zoalab/lab_options.h"
+
+namespace {
+
+int parse(std::vector<const char*> args, LabOptions* options, std::string* error = nullptr) {
+  args.insert(args.begin(), "zoalab");
+  char text[256] = "";
+  int result = parseLabOptions(static_cast<int>(args.size()), args.data(), options, text, sizeof text);
+  if (error != nullptr) {
+    *error = text;
+  }
+  return result;
+}
+
+LabOptions options;
+
+TEST(LabOptions, DefaultsAndEveryOption) {
+  ASSERT_EQ(parse({"DEMO"}, &options), 0);
+  EXPECT_STREQ(options.name, "DEMO");
+  EXPECT_EQ(options.ticks, 1000u);
+  EXPECT_EQ(options.every, 1u);
+  EXPECT_EQ(options.seedGiven, 0);
+  EXPECT_EQ(options.dumpCount, 0);
+  EXPECT_EQ(options.noExplosions, 0);
+  EXPECT_STREQ(options.saveName, "");
+  EXPECT_STREQ(options.plotPath, "");
+
+  ASSERT_EQ(parse({"--ticks", "0", "--seed", "32767", "ants", "--every", "10", "--dump-at", "30,0,10,30",
+                   "--no-explosions", "--save", "COPY", "--plot", "out.svg"},
+                  &options),
+            0);
+  EXPECT_STREQ(options.name, "ants");
+  EXPECT_EQ(options.ticks, 0u);
+  EXPECT_EQ(options.seedGiven, 1);
+  EXPECT_EQ(options.seed, 32767);
+  EXPECT_EQ(options.every, 10u);
+  ASSERT_EQ(options.dumpCount, 3);  // sorted, repeats dropped
+  EXPECT_EQ(options.dumpAt[0], 0u);
+  EXPECT_EQ(options.dumpAt[1], 10u);
+  EXPECT_EQ(options.dumpAt[2], 30u);
+  EXPECT_EQ(options.noExplosions, 1);
+  EXPECT_STREQ(options.saveName, "COPY");
+  EXPECT_STREQ(options.plotPath, "out.svg");
+
+  ASSERT_EQ(parse({"--ticks", "4294967295", "X"}, &options), 0);
+  EXPECT_EQ(options.ticks, 4294967295u);
+}
+
+TEST(LabOptions, HelpWinsOverEverythingElse) {
+  EXPECT_EQ(parse({"--help"}, &options), 1);
+  EXPECT_EQ(parse({"DEMO", "-h"}, &options), 1);
+  EXPECT_NE(std::string(kLabUsage).find("--dump-at"), std::string::npos);
+}
+
+TEST(LabOptions, RefusesWrongCommandLines) {
+  const std::vector<std::vector<const char*>> wrong = {
+      {},
+      {"--ticks", "5"},
+      {"DEMO", "--bogus"},
+      {"DEMO", "-x"},
+      {"DEMO", "--ticks"},
+      {"DEMO", "--ticks", "abc"},
+      {"DEMO", "--ticks", "-5"},
+      {"DEMO", "--ticks", "12x"},
+      {"DEMO", "--ticks", ""},
+      {"DEMO", "--ticks", "4294967296"},
+      {"DEMO", "--seed", "32768"},
+      {"DEMO", "--seed", "-1"},
+      {"DEMO", "--every", "0"},
+      {"DEMO", "--dump-at", "1,,2"},
+      {"DEMO", "--dump-at", "1,"},
+      {"DEMO", "--dump-at", "a"},
+      {"DEMO", "--save"},
+      {"DEMO", "--plot", ""},
+      {"DEMO", "OTHER"},
+  };
+  for (const auto& args : wrong) {
+    std::string error;
+    std::string line;
+    for (const char* a : args) {
+      line += std::string(a) + " ";
+    }
+    EXPECT_EQ(parse(args, &options, &error), -1) << line;
+    EXPECT_FALSE(error.empty()) << line;
+  }
+}
+
+}  // namespace
