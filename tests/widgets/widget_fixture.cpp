@@ -67,7 +67,11 @@ void runScript(const std::string& lines) {
   ASSERT_EQ(scriptLoadText(text.c_str(), "widget test"), 0);
 }
 
-int openTestLibrary(const std::string& path, const std::vector<TestElement>& elements) {
+int openTestLibrary(const std::string& name, const std::vector<TestElement>& elements) {
+  // One file per test, so that tests running side by side never share one.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path =
+      test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() + "." + name : name;
   std::vector<RscElement> entries;
   for (const TestElement& e : elements) {
     entries.push_back({e.name.c_str(), e.bytes.data(), e.bytes.size()});

@@ -43,8 +43,9 @@ struct TestElement {
   std::string name;
   std::vector<uint8_t> bytes;
 };
-// Writes a library holding the elements to path and opens it; returns 0 or -1.
-int openTestLibrary(const std::string& path, const std::vector<TestElement>& elements);
+// Writes a library holding the elements (in a file named after the running test and name) and opens it;
+// returns 0 or -1.
+int openTestLibrary(const std::string& name, const std::vector<TestElement>& elements);
 // A w x h screen image whose pixel (i, j) has colour colourAt(i, j).
 std::vector<uint8_t> makeImage(int w, int h, int (*colourAt)(int i, int j));
 // An .ICN element: the 16-bit last frame index, then the frames.
