@@ -15,7 +15,7 @@ constexpr uint64_t kSnapDelayMicros = 400000;  // a pause this long ends a resiz
 
 SDL_Window* sWindow = nullptr;
 SDL_Renderer* sRenderer = nullptr;
-SDL_Texture* sFrameTexture = nullptr;  // streaming, the frame's own size, sampled nearest
+SDL_Texture* sFrameTexture = nullptr;  // streaming, the frame's own size
 SDL_Texture* sScaledTexture = nullptr; // render target: the frame enlarged by whole factors, sampled linearly
 int sFrameW = 0;
 int sFrameH = 0;
@@ -23,6 +23,7 @@ int sScaledW = 0;
 int sScaledH = 0;
 int sMaxTextureW = 0;
 int sMaxTextureH = 0;
+int sSharpScaling = 1;  // 0 on the software renderer, where the extra pass costs more than it gives
 int sFullscreen = 0;
 uint64_t sSnapAt = 0;  // 0: no snap due
 
@@ -43,7 +44,6 @@ int ensureFrameTexture(int w, int h) {
   if (sFrameTexture == nullptr) {
     return -1;
   }
-  SDL_SetTextureScaleMode(sFrameTexture, SDL_ScaleModeNearest);
   sFrameW = w;
   sFrameH = h;
   sScaledW = 0;  // the enlarged copy follows the frame's size
@@ -62,8 +62,12 @@ SDL_Texture* scaledTexture(const SdlArea& area) {
   while (fy > 1 && sFrameH * fy > sMaxTextureH) {
     --fy;
   }
-  if ((fx <= 1 && fy <= 1) || !SDL_RenderTargetSupported(sRenderer)) {
-    return sFrameTexture;  // the picture is not larger than the frame: smooth scaling alone
+  if (!sSharpScaling || (fx <= 1 && fy <= 1) || !SDL_RenderTargetSupported(sRenderer)) {
+    // One pass: a picture smaller than the frame is sampled smoothly, so thin lines do not vanish;
+    // a larger one sharply (whole pixels, a little uneven).
+    int smaller = area.w < sFrameW || area.h < sFrameH;
+    SDL_SetTextureScaleMode(sFrameTexture, smaller ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return sFrameTexture;
   }
   if (sScaledTexture == nullptr || sScaledW != sFrameW * fx || sScaledH != sFrameH * fy) {
     destroyTexture(&sScaledTexture);
@@ -76,6 +80,7 @@ SDL_Texture* scaledTexture(const SdlArea& area) {
     sScaledW = sFrameW * fx;
     sScaledH = sFrameH * fy;
   }
+  SDL_SetTextureScaleMode(sFrameTexture, SDL_ScaleModeNearest);
   if (SDL_SetRenderTarget(sRenderer, sScaledTexture) != 0) {
     return sFrameTexture;
   }
@@ -125,9 +130,14 @@ int sdlVideoOpen(const char* title) {
   SDL_RendererInfo info;
   sMaxTextureW = 4096;
   sMaxTextureH = 4096;
-  if (SDL_GetRendererInfo(sRenderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
-    sMaxTextureW = info.max_texture_width;
-    sMaxTextureH = info.max_texture_height;
+  sSharpScaling = 1;
+  if (SDL_GetRendererInfo(sRenderer, &info) == 0) {
+    if (info.max_texture_width > 0 && info.max_texture_height > 0) {
+      sMaxTextureW = info.max_texture_width;
+      sMaxTextureH = info.max_texture_height;
+    }
+    // Without a graphics processor the enlarging pass doubles the work of every frame: smooth scaling only.
+    sSharpScaling = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ? 0 : 1;
   }
   SDL_ShowCursor(SDL_DISABLE);  // the program's own pointer is drawn on the picture
   sFullscreen = 0;
@@ -249,4 +259,12 @@ int sdlVideoRefreshRate() {
     return 0;
   }
   return mode.refresh_rate;
+}
+
+const char* sdlVideoRendererName() {
+  SDL_RendererInfo info;
+  if (sRenderer == nullptr || SDL_GetRendererInfo(sRenderer, &info) != 0 || info.name == nullptr) {
+    return "";
+  }
+  return info.name;
 }

@@ -53,12 +53,12 @@ void presentFrame(benchmark::State& state) {
   fillMachine();
   std::vector<uint32_t> frame(kScreenWidth * kScreenHeight);
   uint64_t now = 1000000;
+  state.SetLabel(sdlVideoRendererName());
   for (auto _ : state) {
     composeFrame(frame.data(), now);
     sdlVideoPresent(frame.data(), kScreenWidth, kScreenHeight);
     now += 14286;
   }
-  state.SetItemsProcessed(state.iterations());
 }
 
 }  // namespace
