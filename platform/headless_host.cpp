@@ -54,6 +54,7 @@ class HeadlessHost : public Host {
 
   void pump() override {
     if (interrupted) {
+      interrupted = 0;
       hostEndProgram(0);  // like switching the PC off: nothing is saved
     }
     runScript();

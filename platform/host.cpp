@@ -121,6 +121,7 @@ void hostEndProgram(int status) {
   static int ending = 0;
   if (!ending) {
     ending = 1;
+    scriptUnload();  // the handler may still poll: no script line may act (or end us) meanwhile
     if (shutdownHandler != nullptr) {
       shutdownHandler();
     }

@@ -4,7 +4,8 @@
 //   --script FILE     scripted input (both hosts), in the script format of the README
 //   --turbo           run-loop page flips do not wait for the 70 Hz retrace
 // Exit status: 0 when the program ends by itself (also on window close and SIGINT), 3 when the script
-// ran out first, 2 for a bad host option.
+// ran out first, 2 for a bad host option or script (the program exits with 2 when hostParseOptions or
+// hostOpen fails), 4 when a headless run passed its limit of virtual time or polls without ending.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ struct HostOptions {
 
 // Removes the host options from argv (argc shrinks); returns 0, or -1 after a message on stderr.
 int hostParseOptions(int& argc, char** argv, HostOptions& options);
-// Opens the chosen host; returns 0, or -1 after a message on stderr.
+// Opens the chosen host (and loads the script of --script); returns 0, or -1 after a message on stderr
+// (no window, a script that cannot be read, or a malformed script line, named by its line number).
 int hostOpen(const HostOptions& options);
 void hostClose();
 // Registers what must happen before the host ends the program on its own (script ran out, window
