@@ -75,7 +75,12 @@ void writeFile(const std::string& path, const std::string& text) {
   out << text;
 }
 
-void sayShutdown() { std::fprintf(stderr, "shutdown handler ran\n"); }
+// A shutdown handler that still polls (as stopping the sound kit may) before it reports.
+void sayShutdown() {
+  keyWaiting();
+  delayMs(10);
+  std::fprintf(stderr, "shutdown handler ran\n");
+}
 
 // Opens a headless host on the script and polls forever, as a program's idle loop does.
 [[noreturn]] void runScripted(const std::string& scriptPath) {
