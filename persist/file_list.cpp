@@ -116,3 +116,17 @@ void listFiles(const char* pattern) {
   }
   closedir(d);
 }
+
+int findInFileList(const char* name) {
+  for (int i = 0; i < fileCount; i++) {
+    int k = 0;
+    while (k < kFileListEntrySize && fileNames[i][k] != 0 && name[k] != 0 &&
+           upperAscii(static_cast<unsigned char>(fileNames[i][k])) == upperAscii(static_cast<unsigned char>(name[k]))) {
+      k++;
+    }
+    if (k < kFileListEntrySize && fileNames[i][k] == 0 && name[k] == 0) {
+      return i;
+    }
+  }
+  return -1;
+}

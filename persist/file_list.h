@@ -17,3 +17,7 @@ extern int16_t fileListSelected;  // selected entry, -1 for none
 // character code (bytes compared unsigned, shorter first when one begins the other). When more than 200 files
 // match, the 200 first in that order are kept. Afterwards fileListTop is 0 and fileListSelected -1.
 void listFiles(const char* pattern);
+
+// Index of the first entry that names the same file as name (letters compared without regard to case, as the
+// file lookup does), or -1. The overwrite questions use it.
+int findInFileList(const char* name);

@@ -38,6 +38,19 @@ TEST_F(FileListTest, SortsByCharacterCodeWithNoneSelected) {
   }
 }
 
+TEST_F(FileListTest, FindsEntriesWithoutRegardToCase) {
+  for (const char* f : {"ANTS.ZOA", "demo.zoa", "AB.ZOA"}) {
+    writeFile(f, "x");
+  }
+  listFiles("*.ZOA");
+  EXPECT_EQ(findInFileList("AB"), 0);
+  EXPECT_EQ(findInFileList("ants"), 1);
+  EXPECT_EQ(findInFileList("DEMO"), 2);
+  EXPECT_EQ(findInFileList("A"), -1);
+  EXPECT_EQ(findInFileList("ANTSX"), -1);
+  EXPECT_EQ(findInFileList(""), -1);
+}
+
 TEST_F(FileListTest, EmptyDirectoryGivesAnEmptyList) {
   writeFile("README", "x");
   listFiles("*.ZOA");

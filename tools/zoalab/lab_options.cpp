@@ -29,8 +29,8 @@ const char kLabUsage[] =
     "  --help            show this text\n"
     "\n"
     "Messages the program would show in its message box go to standard error. The exit status is 0\n"
-    "on success and 1 when the options are wrong, the file cannot be loaded or saved, or the\n"
-    "initial population cannot be placed.\n";
+    "on success, 2 when the options are wrong, and 1 when the simulation cannot be loaded, begun\n"
+    "(its initial population does not fit) or saved, or the plot cannot be written.\n";
 
 namespace {
 
