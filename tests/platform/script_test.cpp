@@ -69,6 +69,15 @@ TEST_F(Script, LinesActInOrderAsVirtualTimePasses) {
   EXPECT_EQ(buttons, 1);
 }
 
+TEST_F(Script, WaitingLoopsProgressUntilTheScriptedKeyArrives) {
+  ASSERT_EQ(scriptLoadText("wait 500\nkey x\nwait 100000\n", "s"), 0);
+  uint64_t start = gHost->nowMicros();
+  EXPECT_EQ(keyRead(), 'x');
+  uint64_t waited = gHost->nowMicros() - start;
+  EXPECT_GE(waited, 500000u);
+  EXPECT_LE(waited, 502000u);
+}
+
 // ---- whole headless runs, each in a child process ------------------------------------------------------------
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
