@@ -16,8 +16,12 @@ static AudioSlotEntry slots[kAudioSlotCount];
 static int captureOn = 0;
 static std::vector<int16_t> capture;
 
-void audioLock() { audioMutex.lock(); }
-void audioUnlock() { audioMutex.unlock(); }
+void audioLock() {
+  audioMutex.lock();
+}
+void audioUnlock() {
+  audioMutex.unlock();
+}
 
 void audioSetSource(int slot, AudioSourceFn fn, void* user) {
   if (slot < 0 || slot >= kAudioSlotCount) {
@@ -56,9 +60,13 @@ void audioCaptureEnable(int on) {
   captureOn = on ? 1 : 0;
 }
 
-const int16_t* audioCaptureData() { return capture.data(); }
+const int16_t* audioCaptureData() {
+  return capture.data();
+}
 
-long audioCaptureLength() { return static_cast<long>(capture.size()); }
+long audioCaptureLength() {
+  return static_cast<long>(capture.size());
+}
 
 void audioCaptureClear() {
   std::lock_guard<std::recursive_mutex> hold(audioMutex);

@@ -6,7 +6,9 @@
 constexpr uint32_t kTicksPerDay = 1573040;  // the BIOS count wraps at midnight
 
 // 300 Hz countdown ticks, counted in thirds of a microsecond so that a tick is exactly 10000 units.
-static uint64_t countdownIndex(uint64_t micros) { return micros * 3 / 10000; }
+static uint64_t countdownIndex(uint64_t micros) {
+  return micros * 3 / 10000;
+}
 
 uint32_t tickCount() {
   platformPoll();

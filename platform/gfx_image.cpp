@@ -5,7 +5,9 @@
 
 #include "platform/gfx_internal.h"
 
-static int rowBytes(int width) { return (width + 7) / 8; }
+static int rowBytes(int width) {
+  return (width + 7) / 8;
+}
 
 unsigned gfxImageSize(int left, int top, int right, int bottom) {
   unsigned w = static_cast<unsigned>(std::abs(right - left)) + 1;

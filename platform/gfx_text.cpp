@@ -13,9 +13,13 @@ void gfxSetTextJustify(int horizontal, int vertical) {
   }
 }
 
-int gfxTextWidth(const char* text) { return text == nullptr ? 0 : 8 * static_cast<int>(std::strlen(text)); }
+int gfxTextWidth(const char* text) {
+  return text == nullptr ? 0 : 8 * static_cast<int>(std::strlen(text));
+}
 
-int gfxTextHeight(const char*) { return 8; }
+int gfxTextHeight(const char*) {
+  return 8;
+}
 
 void gfxOutTextXY(int x, int y, const char* text) {
   if (text == nullptr) {
@@ -95,7 +99,8 @@ static void ellipseAbs(const GfxClip& c, int cx, int cy, int rx, int ry, int col
     }
     x++;
   }
-  int64_t d2 = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (static_cast<int64_t>(y) - 1) * (y - 1) - 4 * a2 * b2;
+  int64_t d2 =
+      b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (static_cast<int64_t>(y) - 1) * (y - 1) - 4 * a2 * b2;
   while (y >= 0) {
     plot4(x, y);
     if (d2 > 0) {

@@ -45,7 +45,9 @@ void gfxSetActivePage(int page) {
   }
 }
 
-int gfxActivePage() { return gMachine.activePage; }
+int gfxActivePage() {
+  return gMachine.activePage;
+}
 
 void gfxSetVisualPage(int page) {
   if (page < 0 || page >= kPageCount) {
@@ -67,9 +69,13 @@ void gfxSetVisualPage(int page) {
   }
 }
 
-int gfxVisualPage() { return gMachine.visualPage; }
+int gfxVisualPage() {
+  return gMachine.visualPage;
+}
 
-void gfxSetFlipPacing(int on) { gMachine.flipPacing = on ? 1 : 0; }
+void gfxSetFlipPacing(int on) {
+  gMachine.flipPacing = on ? 1 : 0;
+}
 
 uint8_t* gfxPagePixels(int page) {
   if (page < 0 || page >= kPageCount) {
@@ -82,13 +88,25 @@ uint8_t* gfxPagePixels(int page) {
 }
 
 // ---- state ------------------------------------------------------------------------------------------------
-void gfxSetColor(int colour) { gGfx.colour = colour & 15; }
-int gfxGetColor() { return gGfx.colour; }
-void gfxSetFillColor(int colour) { gGfx.fillColour = colour & 15; }
-void gfxSetWriteMode(int mode) { gGfx.writeMode = mode == kXorPut ? kXorPut : kCopyPut; }
-void gfxSetLineThickness(int thickness) { gGfx.thickness = thickness == 3 ? 3 : 1; }
+void gfxSetColor(int colour) {
+  gGfx.colour = colour & 15;
+}
+int gfxGetColor() {
+  return gGfx.colour;
+}
+void gfxSetFillColor(int colour) {
+  gGfx.fillColour = colour & 15;
+}
+void gfxSetWriteMode(int mode) {
+  gGfx.writeMode = mode == kXorPut ? kXorPut : kCopyPut;
+}
+void gfxSetLineThickness(int thickness) {
+  gGfx.thickness = thickness == 3 ? 3 : 1;
+}
 
-static int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+static int clampInt(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 void gfxSetViewport(int left, int top, int right, int bottom, int clip) {
   // Kept inside the screen, so that clipping to the viewport also keeps drawing on the page.
@@ -102,7 +120,9 @@ void gfxSetViewport(int left, int top, int right, int bottom, int clip) {
   gGfx.viewport = {left, top, right, bottom, clip ? 1 : 0};
 }
 
-GfxViewport gfxGetViewport() { return gGfx.viewport; }
+GfxViewport gfxGetViewport() {
+  return gGfx.viewport;
+}
 
 void gfxResetState() {
   gGfx.viewport = {0, 0, kScreenWidth - 1, kScreenHeight - 1, 1};
@@ -189,8 +209,9 @@ void gfxDrawPath(int count, const int* xy) {
   }
 }
 
-// ---- rectangles and bars ------------------------------------------------------------------------------------
-// Fills the absolute rectangle (already ordered) with colour, clipped.
+// ---- rectangles and bars
+// ------------------------------------------------------------------------------------ Fills the absolute
+// rectangle (already ordered) with colour, clipped.
 static void fillAbs(const GfxClip& c, int left, int top, int right, int bottom, int colour) {
   if (left < c.left) {
     left = c.left;

@@ -28,11 +28,11 @@ void gfxSetFlipPacing(int on);
 uint8_t* gfxPagePixels(int page);
 
 // ---- state ----------------------------------------------------------------------------------------
-void gfxSetColor(int colour);      // colour of lines, outlines, pixels and text
+void gfxSetColor(int colour);  // colour of lines, outlines, pixels and text
 int gfxGetColor();
 void gfxSetFillColor(int colour);  // solid fill colour of gfxBar
 enum GfxWriteMode { kCopyPut = 0, kXorPut = 1 };
-void gfxSetWriteMode(int mode);    // for lines and rectangles: copy or XOR with the page
+void gfxSetWriteMode(int mode);           // for lines and rectangles: copy or XOR with the page
 void gfxSetLineThickness(int thickness);  // 1 or 3 (lines, rectangles, circles)
 
 struct GfxViewport {
@@ -41,16 +41,17 @@ struct GfxViewport {
 };
 void gfxSetViewport(int left, int top, int right, int bottom, int clip);
 GfxViewport gfxGetViewport();
-void gfxResetState();  // full-screen viewport, colour 15, fill 15, copy mode, thickness 1, justification left/top
+void gfxResetState();  // full-screen viewport, colour 15, fill 15, copy mode, thickness 1, justification
+                       // left/top
 
 // ---- primitives -----------------------------------------------------------------------------------
 void gfxPutPixel(int x, int y, int colour);
 int gfxGetPixel(int x, int y);
-void gfxLine(int x1, int y1, int x2, int y2);               // both end points drawn
-void gfxDrawPath(int count, const int* xy);                  // connected lines through count points (x,y pairs)
+void gfxLine(int x1, int y1, int x2, int y2);  // both end points drawn
+void gfxDrawPath(int count, const int* xy);    // connected lines through count points (x,y pairs)
 void gfxRectangle(int left, int top, int right, int bottom);  // outline, both corners included
-void gfxBar(int left, int top, int right, int bottom);        // filled with the fill colour, both corners included
-void gfxCircle(int x, int y, int radius);                     // outline in the current colour and thickness
+void gfxBar(int left, int top, int right, int bottom);  // filled with the fill colour, both corners included
+void gfxCircle(int x, int y, int radius);               // outline in the current colour and thickness
 
 // ---- text: the 8x8 font, 8 pixels a character ---------------------------------------------------------
 enum GfxHorizontalJustify { kLeftText = 0, kCenterText = 1, kRightText = 2 };
@@ -68,7 +69,8 @@ int gfxTextHeight(const char* text);                // 8
 // bytes each, most significant bit leftmost, then two zero bytes.
 // Size: 4 + height * 4 * ceil(width / 8) + 2 (246 bytes for 20 x 20, 518 for 32 x 32).
 unsigned gfxImageSize(int left, int top, int right, int bottom);
-void gfxGetImage(int left, int top, int right, int bottom, void* image);  // caller owns image (gfxImageSize bytes)
+void gfxGetImage(int left, int top, int right, int bottom,
+                 void* image);  // caller owns image (gfxImageSize bytes)
 // Puts an image with its top-left corner at (x, y), in copy or XOR mode; clipped like every primitive.
 // An image whose header claims more rows or columns than `size` bytes hold is drawn only as far as the
 // bytes go (size 0: trust the header, for images the program made itself).

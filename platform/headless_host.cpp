@@ -8,14 +8,16 @@
 #include "platform/audio.h"
 #include "platform/host_internal.h"
 
-constexpr uint64_t kPollStepMicros = 50;   // virtual time every input poll takes
+constexpr uint64_t kPollStepMicros = 50;    // virtual time every input poll takes
 constexpr uint64_t kIdleStepMicros = 1000;  // virtual time an empty poll lets pass
 
 static uint64_t limitMicros = 0;  // 0: not set by a test; the default applies
 static uint64_t limitPolls = 500000000ull;
 static volatile std::sig_atomic_t interrupted = 0;
 
-static void onInterrupt(int) { interrupted = 1; }
+static void onInterrupt(int) {
+  interrupted = 1;
+}
 
 void headlessSetLimits(uint64_t virtualMicros, uint64_t polls) {
   limitMicros = virtualMicros;
@@ -138,4 +140,6 @@ class HeadlessHost : public Host {
 
 }  // namespace
 
-Host* createHeadlessHost() { return new HeadlessHost(); }
+Host* createHeadlessHost() {
+  return new HeadlessHost();
+}

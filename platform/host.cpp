@@ -84,7 +84,9 @@ void hostClose() {
   scriptUnload();
 }
 
-void hostOnShutdown(void (*handler)()) { shutdownHandler = handler; }
+void hostOnShutdown(void (*handler)()) {
+  shutdownHandler = handler;
+}
 
 void hostService() {
   if (gHost != nullptr) {
@@ -92,7 +94,9 @@ void hostService() {
   }
 }
 
-int hostIsHeadless() { return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0; }
+int hostIsHeadless() {
+  return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0;
+}
 
 void platformService() {
   if (gHost != nullptr) {
@@ -138,6 +142,8 @@ uint32_t wallTicksSinceMidnight() {
   struct tm local;
   localtime_r(&seconds, &local);
   uint64_t micros = (static_cast<uint64_t>(local.tm_hour) * 3600 + static_cast<uint64_t>(local.tm_min) * 60 +
-                     static_cast<uint64_t>(local.tm_sec)) * 1000000 + static_cast<uint64_t>(tv.tv_usec);
+                     static_cast<uint64_t>(local.tm_sec)) *
+                        1000000 +
+                    static_cast<uint64_t>(tv.tv_usec);
   return static_cast<uint32_t>(micros * 182065 / 10000000000ull % 1573040);
 }

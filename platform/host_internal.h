@@ -12,7 +12,7 @@
 #include "platform/host.h"
 
 // ---- the machine ------------------------------------------------------------------------------------------
-constexpr int kKeyBufferSize = 15;  // keystrokes the BIOS buffer holds
+constexpr int kKeyBufferSize = 15;                   // keystrokes the BIOS buffer holds
 constexpr uint64_t kPointerHideGraceMicros = 15000;  // see composeFrame
 
 struct MachineState {
@@ -23,29 +23,29 @@ struct MachineState {
   int flipPacing;  // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
 
   // Mouse driver.
-  int mouseX, mouseY;            // screen pixels, clamped to the screen
-  uint16_t buttons;              // bit 0 left, bit 1 right
-  uint16_t pressCounts[2];       // presses since the last function-5 query, per button
-  int showCounter;               // the driver's counter: the pointer shows at 0
-  uint16_t shapeMasks[32];       // 16 screen-mask words (ANDed), then 16 cursor-mask words (XORed)
+  int mouseX, mouseY;       // screen pixels, clamped to the screen
+  uint16_t buttons;         // bit 0 left, bit 1 right
+  uint16_t pressCounts[2];  // presses since the last function-5 query, per button
+  int showCounter;          // the driver's counter: the pointer shows at 0
+  uint16_t shapeMasks[32];  // 16 screen-mask words (ANDed), then 16 cursor-mask words (XORed)
   int hotX, hotY;
-  uint64_t pointerHiddenAt;      // host time (µs) + 1 when the pointer last went from shown to hidden; 0 never
+  uint64_t pointerHiddenAt;  // host time (µs) + 1 when the pointer last went from shown to hidden; 0 never
 
   // Keyboard: BIOS words (scan code << 8 | ASCII), oldest first.
   uint16_t keys[kKeyBufferSize];
-  int keyHead;                   // index of the oldest
+  int keyHead;  // index of the oldest
   int keyCount;
-  int pendingScan;               // -1, or the scan code that the next keyRead returns (after a 0)
+  int pendingScan;  // -1, or the scan code that the next keyRead returns (after a 0)
 
   // Activity flags.
-  int drawnSincePoll;            // set by every drawing call; an input poll clears it
-  int inputSincePoll;            // set by every host input (move, button, key); an input poll clears it
-  int frameDirty;                // set by drawing, flips and pointer changes; the host clears it when presenting
+  int drawnSincePoll;  // set by every drawing call; an input poll clears it
+  int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
+  int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
 
   // Clock.
-  uint32_t startTicks;           // BIOS tick count at the moment the host opened
-  int64_t countdownUnits;        // sound-kit countdown, in thirds of a microsecond
-  uint64_t countdownTickIndex;   // the 300 Hz tick the countdown last looked at
+  uint32_t startTicks;          // BIOS tick count at the moment the host opened
+  int64_t countdownUnits;       // sound-kit countdown, in thirds of a microsecond
+  uint64_t countdownTickIndex;  // the 300 Hz tick the countdown last looked at
   int countdownActive;
 };
 extern MachineState gMachine;
@@ -55,8 +55,8 @@ extern MachineState gMachine;
 void machineReset();
 
 // Input from the hosts.
-void machineMouseMove(int x, int y);               // clamped to the screen
-void machineMouseButton(int button, int down);     // button 0 left, 1 right; a press counts on the way down
+void machineMouseMove(int x, int y);            // clamped to the screen
+void machineMouseButton(int button, int down);  // button 0 left, 1 right; a press counts on the way down
 // Puts one keystroke into the BIOS buffer: ascii, or 0 with a scan code for an extended key.
 // Returns 0, or -1 when the buffer is full (the key is dropped and the host beeps, as the BIOS did).
 int machineKeyPush(uint8_t ascii, uint8_t scan);

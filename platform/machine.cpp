@@ -1,7 +1,8 @@
 // The emulated machine state: power-on state, input arriving from the hosts, named keys, frame composition.
+#include <strings.h>
+
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/host_internal.h"
 #include "platform/speaker_internal.h"
@@ -9,11 +10,10 @@
 MachineState gMachine;
 
 // The driver's own pointer before the program sets one: an arrow pointing up-left, hot spot at its tip.
-static const uint16_t kDefaultPointer[32] = {
-    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-    0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+static const uint16_t kDefaultPointer[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+                                             0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
+                                             0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+                                             0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
 
 void machineReset() {
   std::memset(&gMachine, 0, sizeof gMachine);
@@ -69,11 +69,11 @@ struct NamedKey {
 };
 
 static const NamedKey kNamedKeys[] = {
-    {"Enter", 13, 0},   {"Esc", 27, 0},     {"Escape", 27, 0}, {"Space", 32, 0},  {"Backspace", 8, 0},
-    {"Tab", 9, 0},      {"Delete", 0, 83},  {"Insert", 0, 82}, {"Home", 0, 71},   {"End", 0, 79},
-    {"Up", 0, 72},      {"Down", 0, 80},    {"Left", 0, 75},   {"Right", 0, 77},  {"PgUp", 0, 73},
-    {"PgDn", 0, 81},    {"F1", 0, 59},      {"F2", 0, 60},     {"F3", 0, 61},     {"F4", 0, 62},
-    {"F5", 0, 63},      {"F6", 0, 64},      {"F7", 0, 65},     {"F8", 0, 66},     {"F9", 0, 67},
+    {"Enter", 13, 0}, {"Esc", 27, 0},    {"Escape", 27, 0}, {"Space", 32, 0}, {"Backspace", 8, 0},
+    {"Tab", 9, 0},    {"Delete", 0, 83}, {"Insert", 0, 82}, {"Home", 0, 71},  {"End", 0, 79},
+    {"Up", 0, 72},    {"Down", 0, 80},   {"Left", 0, 75},   {"Right", 0, 77}, {"PgUp", 0, 73},
+    {"PgDn", 0, 81},  {"F1", 0, 59},     {"F2", 0, 60},     {"F3", 0, 61},    {"F4", 0, 62},
+    {"F5", 0, 63},    {"F6", 0, 64},     {"F7", 0, 65},     {"F8", 0, 66},    {"F9", 0, 67},
     {"F10", 0, 68},
 };
 
@@ -105,8 +105,9 @@ void composeFrame(uint32_t* out, uint64_t nowMicros) {
   for (int i = 0; i < kScreenWidth * kScreenHeight; i++) {
     out[i] = argb[page[i] & 15];
   }
-  int shown = gMachine.showCounter >= 0 ||
-              (gMachine.pointerHiddenAt != 0 && nowMicros + 1 - gMachine.pointerHiddenAt < kPointerHideGraceMicros);
+  int shown =
+      gMachine.showCounter >= 0 ||
+      (gMachine.pointerHiddenAt != 0 && nowMicros + 1 - gMachine.pointerHiddenAt < kPointerHideGraceMicros);
   if (!shown) {
     return;
   }

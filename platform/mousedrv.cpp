@@ -5,7 +5,9 @@
 
 #include "platform/host_internal.h"
 
-static uint64_t hostNow() { return gHost != nullptr ? gHost->nowMicros() : 0; }
+static uint64_t hostNow() {
+  return gHost != nullptr ? gHost->nowMicros() : 0;
+}
 
 uint16_t mouseDriverReset() {
   platformService();
@@ -77,4 +79,6 @@ void mouseDriverSetShape(int hotX, int hotY, const uint16_t masks[32]) {
   gMachine.frameDirty = 1;
 }
 
-int mouseDriverPointerShown() { return gMachine.showCounter >= 0 ? 1 : 0; }
+int mouseDriverPointerShown() {
+  return gMachine.showCounter >= 0 ? 1 : 0;
+}

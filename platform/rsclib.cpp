@@ -15,7 +15,7 @@ struct RscLibrary {
   int open;
   std::vector<uint8_t> bytes;  // the whole file
   int count;
-  long elementStart;           // of the open element, -1 when none
+  long elementStart;  // of the open element, -1 when none
   long elementLength;
   long elementPos;
 };

@@ -26,7 +26,8 @@ long rscOpenElement(const char* name);
 // (0 at the end, or when no element is open). Bytes beyond those read are left untouched.
 size_t rscRead(void* buffer, size_t n);
 
-// ---- writing (tools/rscbuild, tests) ------------------------------------------------------------------------
+// ---- writing (tools/rscbuild, tests)
+// ------------------------------------------------------------------------
 constexpr int kRscNameMax = 12;
 
 struct RscElement {

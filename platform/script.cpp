@@ -133,8 +133,9 @@ static int parseLine(const std::string& raw, ScriptLine* line, int* skip, std::s
     uint8_t ascii = 0;
     uint8_t scan = 0;
     if (w.size() != 2 || machineKeyByName(w[1].c_str(), &ascii, &scan) != 0) {
-      *err = "key needs a character or a key name (Enter, Esc, Space, Backspace, Tab, Delete, Insert, Home, "
-             "End, Up, Down, Left, Right, PgUp, PgDn, F1..F10)";
+      *err =
+          "key needs a character or a key name (Enter, Esc, Space, Backspace, Tab, Delete, Insert, Home, "
+          "End, Up, Down, Left, Right, PgUp, PgDn, F1..F10)";
       if (w.size() == 2) {
         *err = "unknown key " + w[1];
       }
@@ -219,7 +220,9 @@ int scriptLoad(const char* path) {
   return scriptLoadText(text.c_str(), path);
 }
 
-int scriptActive() { return script.active; }
+int scriptActive() {
+  return script.active;
+}
 
 void scriptUnload() {
   script.lines.clear();
@@ -240,7 +243,8 @@ static int takeShot(const ScriptLine& line, uint64_t now) {
   std::vector<uint32_t> frame(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   composeFrame(frame.data(), now);
   if (writeFramePng(line.text.c_str(), frame.data()) != 0) {
-    std::fprintf(stderr, "script %s, line %d: the shot was not written\n", script.source.c_str(), line.lineNo);
+    std::fprintf(stderr, "script %s, line %d: the shot was not written\n", script.source.c_str(),
+                 line.lineNo);
     return -1;
   }
   return 0;

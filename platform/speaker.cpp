@@ -4,8 +4,8 @@
 #include "platform/audio.h"
 #include "platform/speaker_internal.h"
 
-constexpr int kSpeakerLevel = 6000;       // amplitude of the square wave
-constexpr int kBellHz = 896;              // the BIOS beep's tone
+constexpr int kSpeakerLevel = 6000;  // amplitude of the square wave
+constexpr int kBellHz = 896;         // the BIOS beep's tone
 constexpr int kBellSamples = kAudioRate / 8;
 
 // The wave flips its sign every time the accumulator passes the sample rate: adding 2 x hz a sample

@@ -12,7 +12,9 @@ namespace {
 
 using Clocks = PlatformTest;
 
-uint64_t now() { return gHost->nowMicros(); }
+uint64_t now() {
+  return gHost->nowMicros();
+}
 
 TEST_F(Clocks, TickCountStartsFixedAndRuns18Point2ASecond) {
   uint32_t t0 = tickCount();
@@ -27,8 +29,8 @@ TEST_F(Clocks, CountdownEndsAtTheFirst300HzTickBelowZero) {
   struct Case {
     int ms;
     uint64_t atLeast, atMost;  // µs from the start to the end of the pause
-  } cases[] = {{0, 0, 4400}, {1, 0, 4400}, {3, 0, 4400}, {4, 3333, 7800}, {25, 25000, 29500},
-               {100, 100000, 104500}};
+  } cases[] = {{0, 0, 4400},    {1, 0, 4400},       {3, 0, 4400},
+               {4, 3333, 7800}, {25, 25000, 29500}, {100, 100000, 104500}};
   for (const Case& c : cases) {
     uint64_t start = now();
     countdownStart(c.ms);

@@ -73,10 +73,10 @@ TEST_F(Input, ExtendedKeysReadAsZeroThenTheScanCode) {
   struct Case {
     const char* name;
     int first, second;  // second -1: a one-part key
-  } cases[] = {{"Enter", 13, -1}, {"Esc", 27, -1},  {"Backspace", 8, -1}, {"Tab", 9, -1},   {"Space", 32, -1},
-               {"a", 'a', -1},    {"Y", 'Y', -1},   {"F1", 0, 59},        {"F10", 0, 68},   {"Home", 0, 71},
-               {"Up", 0, 72},     {"PgUp", 0, 73},  {"Left", 0, 75},      {"Right", 0, 77}, {"End", 0, 79},
-               {"Down", 0, 80},   {"PgDn", 0, 81},  {"Insert", 0, 82},    {"Delete", 0, 83}};
+  } cases[] = {{"Enter", 13, -1}, {"Esc", 27, -1}, {"Backspace", 8, -1}, {"Tab", 9, -1},   {"Space", 32, -1},
+               {"a", 'a', -1},    {"Y", 'Y', -1},  {"F1", 0, 59},        {"F10", 0, 68},   {"Home", 0, 71},
+               {"Up", 0, 72},     {"PgUp", 0, 73}, {"Left", 0, 75},      {"Right", 0, 77}, {"End", 0, 79},
+               {"Down", 0, 80},   {"PgDn", 0, 81}, {"Insert", 0, 82},    {"Delete", 0, 83}};
   for (const Case& c : cases) {
     uint8_t ascii = 0;
     uint8_t scan = 0;
@@ -116,10 +116,10 @@ TEST_F(Input, ComposedFrameIsThePaletteWithThePointerFromItsMasks) {
   mouseDriverShow();
   mouseDriverSetPosition(100, 50);  // the hot spot: the pointer's top-left corner is (98, 49)
   composeFrame(frame.data(), gHost->nowMicros());
-  EXPECT_EQ(frame[49 * 640 + 98], 0xFFFFFFFFu);   // 0 ^ 15: white
-  EXPECT_EQ(frame[49 * 640 + 102], 0xFF000000u);  // cleared, not inverted: black
-  EXPECT_EQ(frame[49 * 640 + 106], 0xFF5555FFu);  // kept
-  EXPECT_EQ(frame[50 * 640 + 113], 0xFFAA5500u);  // 9 ^ 15 = 6, brown
+  EXPECT_EQ(frame[49 * 640 + 98], 0xFFFFFFFFu);    // 0 ^ 15: white
+  EXPECT_EQ(frame[49 * 640 + 102], 0xFF000000u);   // cleared, not inverted: black
+  EXPECT_EQ(frame[49 * 640 + 106], 0xFF5555FFu);   // kept
+  EXPECT_EQ(frame[50 * 640 + 113], 0xFFAA5500u);   // 9 ^ 15 = 6, brown
   EXPECT_EQ(gMachine.pages[0][49 * 640 + 98], 9);  // never drawn into the page
 
   // Hidden only for a moment (drawing), the pointer stays; hidden for longer, it goes.

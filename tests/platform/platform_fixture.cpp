@@ -19,7 +19,9 @@ void PlatformTest::TearDown() {
   audioCaptureClear();
 }
 
-int countColour(int c) { return countColourIn(c, 0, 0, kScreenWidth - 1, kScreenHeight - 1); }
+int countColour(int c) {
+  return countColourIn(c, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
 
 int countColourIn(int c, int left, int top, int right, int bottom) {
   int n = 0;

@@ -16,7 +16,9 @@ class PlatformTest : public ::testing::Test {
 };
 
 // The colour index at absolute (x, y) of the drawing page.
-inline int pixelAt(int x, int y) { return gMachine.pages[gMachine.activePage][y * kScreenWidth + x]; }
+inline int pixelAt(int x, int y) {
+  return gMachine.pages[gMachine.activePage][y * kScreenWidth + x];
+}
 // Pixels of colour c on the drawing page.
 int countColour(int c);
 // Pixels of colour c inside the absolute rectangle (inclusive).

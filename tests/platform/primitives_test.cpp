@@ -90,7 +90,7 @@ TEST_F(Primitives, ViewportMovesTheOriginAndClipsWhenAsked) {
 TEST_F(Primitives, LinesDrawBothEndsWithOnePixelPerMajorStep) {
   struct Case {
     int x1, y1, x2, y2;
-  } cases[] = {{10, 10, 20, 10}, {20, 10, 10, 10}, {5, 5, 5, 40}, {0, 0, 9, 9},
+  } cases[] = {{10, 10, 20, 10},  {20, 10, 10, 10},   {5, 5, 5, 40}, {0, 0, 9, 9},
                {100, 50, 30, 20}, {30, 200, 40, 100}, {7, 7, 7, 7}};
   for (const Case& c : cases) {
     std::memset(gMachine.pages[0], 0, sizeof gMachine.pages[0]);

@@ -1,4 +1,6 @@
 // Tests of the resource library: reading, damaged libraries, the pixel-art converter and rscbuild.
+#include "platform/rsclib.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/rsclib.h"
 #include "tests/platform/platform_fixture.h"
 #include "tools/rscbuild/pixelart.h"
 
@@ -37,7 +38,8 @@ std::string makeLibrary(const std::string& path) {
   for (size_t i = 0; i < big.size(); i++) {
     big[i] = static_cast<uint8_t>(i * 13);
   }
-  RscElement e[] = {{"TIMEWISE.MID", tune, sizeof tune - 1}, {"EMPTY.VOC", "", 0}, {"Big.Bin", big.data(), big.size()}};
+  RscElement e[] = {
+      {"TIMEWISE.MID", tune, sizeof tune - 1}, {"EMPTY.VOC", "", 0}, {"Big.Bin", big.data(), big.size()}};
   EXPECT_EQ(rscWriteLibrary(path.c_str(), e, 3), 0);
   return path;
 }
@@ -101,10 +103,12 @@ TEST_F(ResourceLibrary, DamagedLibrariesAreRefusedOrReadShort) {
   cases.back().file[0] = 'X';
   cases.push_back({"bad version", bytes, -1, "", 0});
   cases.back().file[4] = 2;
-  cases.push_back({"directory cut short", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), -1, "", 0});
+  cases.push_back(
+      {"directory cut short", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), -1, "", 0});
   cases.push_back({"count beyond the file", bytes, -1, "", 0});
   cases.back().file[6] = 0xFF;
-  cases.push_back({"element cut short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1000), 0, "BIG.BIN", 2000});
+  cases.push_back(
+      {"element cut short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1000), 0, "BIG.BIN", 2000});
   cases.push_back({"offset beyond the file", bytes, 0, "BIG.BIN", 0});
   put32(cases.back().file, entry2 + 13, 0x7FFFFFF0u);
   cases.push_back({"length beyond the file", bytes, 0, "BIG.BIN", 3000});
@@ -217,7 +221,8 @@ TEST_F(ResourceLibrary, RscbuildMakesALibraryFromAFolder) {
   std::string bad = art(32, 1);
   bad[bad.find('\n') + 6] = 'z';  // in the first row of pixels
   writeBytes(dir + "/LOGO.ICN.txt", std::vector<uint8_t>(bad.begin(), bad.end()));
-  EXPECT_NE(std::system((std::string(RSCBUILD_PATH) + " '" + out + "' '" + dir + "' 2>/dev/null").c_str()), 0);
+  EXPECT_NE(std::system((std::string(RSCBUILD_PATH) + " '" + out + "' '" + dir + "' 2>/dev/null").c_str()),
+            0);
   std::system(("rm -rf '" + dir + "' '" + out + "'").c_str());
 }
 #endif

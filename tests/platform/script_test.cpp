@@ -17,9 +17,9 @@ namespace {
 using Script = PlatformTest;
 
 TEST_F(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
-  const char* bad[] = {"wait",        "wait -5",      "wait soon",   "move 10",  "move a b", "down middle",
-                       "up",          "click 1",      "click 1 2 3", "key",      "key F11",  "key Enter Esc",
-                       "text",        "shot",         "shot   ",     "jump 1 2", "Wait 5"};
+  const char* bad[] = {"wait", "wait -5", "wait soon",   "move 10",  "move a b", "down middle",
+                       "up",   "click 1", "click 1 2 3", "key",      "key F11",  "key Enter Esc",
+                       "text", "shot",    "shot   ",     "jump 1 2", "Wait 5"};
   for (const char* line : bad) {
     std::string text = std::string("# first line\n") + line + "\nwait 10\n";
     ::testing::internal::CaptureStderr();
@@ -78,7 +78,8 @@ TEST_F(Script, WaitingLoopsProgressUntilTheScriptedKeyArrives) {
   EXPECT_LE(waited, 502000u);
 }
 
-// ---- whole headless runs, each in a child process ------------------------------------------------------------
+// ---- whole headless runs, each in a child process
+// ------------------------------------------------------------
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -226,7 +227,8 @@ TEST_F(HeadlessRun, BadOrMissingScriptFailsToOpen) {
 }
 
 TEST(HostOptions, ParsingTakesOutTheHostOptions) {
-  char a0[] = "zoatrix", a1[] = "--headless", a2[] = "--script", a3[] = "s.txt", a4[] = "DEMO", a5[] = "--turbo";
+  char a0[] = "zoatrix", a1[] = "--headless", a2[] = "--script", a3[] = "s.txt", a4[] = "DEMO",
+       a5[] = "--turbo";
   char* argv[] = {a0, a1, a2, a3, a4, a5, nullptr};
   int argc = 6;
   HostOptions o;

@@ -30,9 +30,11 @@ TEST_F(TextAndImages, JustificationPlacesTheTextCellsOnBothAxes) {
     int h, v;
     int left, top;  // of the 16 x 8 text, for text at (100, 100)
   } cases[] = {
-      {kLeftText, kTopText, 100, 100},    {kCenterText, kTopText, 92, 100},    {kRightText, kTopText, 84, 100},
-      {kLeftText, kCenterTextV, 100, 96}, {kCenterText, kCenterTextV, 92, 96}, {kRightText, kCenterTextV, 84, 96},
-      {kLeftText, kBottomText, 100, 93},  {kCenterText, kBottomText, 92, 93},  {kRightText, kBottomText, 84, 93},
+      {kLeftText, kTopText, 100, 100},     {kCenterText, kTopText, 92, 100},
+      {kRightText, kTopText, 84, 100},     {kLeftText, kCenterTextV, 100, 96},
+      {kCenterText, kCenterTextV, 92, 96}, {kRightText, kCenterTextV, 84, 96},
+      {kLeftText, kBottomText, 100, 93},   {kCenterText, kBottomText, 92, 93},
+      {kRightText, kBottomText, 84, 93},
   };
   for (const Case& c : cases) {
     std::memset(gMachine.pages[0], 0, sizeof gMachine.pages[0]);
@@ -57,7 +59,7 @@ TEST_F(TextAndImages, TextIsTransparentAndClipped) {
   gfxSetColor(15);
   gfxOutTextXY(20, 20, " ");
   EXPECT_EQ(countColour(1), 640 * 350);  // the background stays
-  gfxOutTextXY(636, 346, "\xDB\xDB");     // the screen's corner
+  gfxOutTextXY(636, 346, "\xDB\xDB");    // the screen's corner
   EXPECT_EQ(countColour(15), 16);
   EXPECT_EQ(countColourIn(15, 0, 347, 10, 349), 0);  // nothing wrapped onto the next rows
   gfxSetViewport(200, 200, 211, 203, 1);

@@ -69,8 +69,8 @@ int pixelArtToElement(const std::string& text, PixelArtKind kind, std::vector<ui
     }
     line = line.substr(first);
     if (static_cast<int>(line.size()) != size) {
-      err = "line " + std::to_string(lineNo) + ": a row has " + std::to_string(line.size()) + " pixels, not " +
-            std::to_string(size);
+      err = "line " + std::to_string(lineNo) + ": a row has " + std::to_string(line.size()) +
+            " pixels, not " + std::to_string(size);
       return -1;
     }
     for (char c : line) {
