@@ -22,7 +22,7 @@ int isNameCharacter(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
     return 1;
   }
-  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
+  return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
 // 1 when the n bytes at a equal the n bytes at b, letters compared without regard to case.
