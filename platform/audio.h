@@ -26,6 +26,9 @@ void audioSetSource(int slot, AudioSourceFn fn, void* user);
 void audioMix(int16_t* out, int frames);
 void audioLock();
 void audioUnlock();
+// 1 when the open host has an output for the mix (a sound device, or the headless host's rendering);
+// 0 without a host or when no device could be opened. Sound sources report "not present" then.
+int audioOutputPresent();
 
 // The headless host's capture of the mix: when on, every rendered sample is kept in memory for tests.
 void audioCaptureEnable(int on);

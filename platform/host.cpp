@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/audio.h"
 #include "platform/gfx_internal.h"
 #include "platform/host_internal.h"
 #include "platform/speaker.h"
@@ -93,6 +94,8 @@ void hostService() {
     gHost->pump();
   }
 }
+
+int audioOutputPresent() { return (gHost != nullptr && gHost->audioPresent()) ? 1 : 0; }
 
 int hostIsHeadless() {
   return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0;

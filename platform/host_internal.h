@@ -96,6 +96,8 @@ class Host {
   // An input poll that found something new (or followed drawing): the headless host lets a small step of
   // virtual time pass, so that every waiting loop progresses. The SDL host does nothing.
   virtual void pollStep() {}
+  // 1 when the mix reaches an output: an audio device (SDL), or the in-memory rendering (headless).
+  virtual int audioPresent() { return 1; }
   // The BIOS tick count at open: the real time of day, or a fixed value on the headless host.
   virtual uint32_t startTickCount() = 0;
   virtual int isHeadless() = 0;

@@ -142,6 +142,12 @@ TEST_F(Sound, WavePhaseRestartsWhenTheFrequencyChanges) {
   EXPECT_LT(s[at + 23], 0);
 }
 
+TEST_F(Sound, HeadlessHostHasAnOutputForTheMix) {
+  EXPECT_EQ(audioOutputPresent(), 1);
+  hostClose();
+  EXPECT_EQ(audioOutputPresent(), 0);
+}
+
 TEST_F(Sound, FullKeyboardBufferBeeps) {
   audioCaptureClear();
   audioCaptureEnable(1);
