@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx_internal.h"
 
@@ -27,34 +28,20 @@ void gfxGetImage(int left, int top, int right, int bottom, void* image) {
   }
   int w = right - left + 1;
   int h = bottom - top + 1;
-  int bpr = rowBytes(w);
-  uint8_t* out = static_cast<uint8_t*>(image);
-  out[0] = static_cast<uint8_t>((w - 1) & 0xFF);
-  out[1] = static_cast<uint8_t>((w - 1) >> 8);
-  out[2] = static_cast<uint8_t>((h - 1) & 0xFF);
-  out[3] = static_cast<uint8_t>((h - 1) >> 8);
-  uint8_t* p = out + 4;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h);
   const uint8_t* page = gMachine.pages[gMachine.activePage];
   int ox = gGfx.viewport.left;
   int oy = gGfx.viewport.top;
   for (int row = 0; row < h; row++) {
-    std::memset(p, 0, static_cast<size_t>(4 * bpr));
     int y = top + row + oy;
     for (int col = 0; col < w; col++) {
       int x = left + col + ox;
       // Pixels outside the page read as black.
-      int v = (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) ? page[y * kScreenWidth + x] : 0;
-      uint8_t bit = static_cast<uint8_t>(0x80 >> (col & 7));
-      for (int plane = 0; plane < 4; plane++) {
-        if (v & (1 << plane)) {
-          p[plane * bpr + col / 8] |= bit;
-        }
-      }
+      int inside = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+      pixels[static_cast<size_t>(row) * w + col] = inside ? page[y * kScreenWidth + x] : 0;
     }
-    p += 4 * bpr;
   }
-  p[0] = 0;
-  p[1] = 0;
+  gfxEncodeImage(w, h, pixels.data(), image);
 }
 
 void gfxPutImage(int x, int y, const void* image, int mode, unsigned size) {

@@ -24,7 +24,10 @@ int gfxActivePage();
 void gfxSetVisualPage(int page);
 int gfxVisualPage();
 void gfxSetFlipPacing(int on);
-// Direct access to a page's pixels (row-major, 640 bytes a row) for the fast environment drawing.
+// Direct access to a page's pixels (row-major, 640 bytes a row) for the fast environment drawing; nullptr
+// for a page other than 0 or 1. Writes through it are not clipped: stay inside the 640 x 350 bytes.
+// Ask for the pointer again at each drawing pass: the call marks the page as drawn, so that the host
+// presents the shown page again (as a flip or any other drawing call does).
 uint8_t* gfxPagePixels(int page);
 
 // ---- state ----------------------------------------------------------------------------------------

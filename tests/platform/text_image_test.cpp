@@ -109,6 +109,23 @@ TEST_F(TextAndImages, GetAndPutRoundTripAndXorTwiceRestores) {
   EXPECT_EQ(std::memcmp(before.data(), gMachine.pages[0], before.size()), 0);
 }
 
+TEST_F(TextAndImages, GetImageReadsOffScreenPixelsAsBlack) {
+  gfxSetFillColor(5);
+  gfxBar(0, 0, 639, 349);
+  uint8_t image[4 + 4 * 4 + 2];
+  ASSERT_EQ(gfxImageSize(-2, -2, 1, 1), sizeof image);
+  gfxGetImage(-2, -2, 1, 1, image);
+  gfxSetFillColor(9);
+  gfxBar(0, 0, 639, 349);
+  gfxPutImage(100, 100, image, kCopyPut, sizeof image);
+  const int expect[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 5, 5}, {0, 0, 5, 5}};
+  for (int y = 0; y < 4; y++) {
+    for (int x = 0; x < 4; x++) {
+      EXPECT_EQ(pixelAt(100 + x, 100 + y), expect[y][x]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(TextAndImages, PutImageIsClippedAtEdgesAndToTheViewport) {
   std::vector<uint8_t> pixels(20 * 20, 12);
   std::vector<uint8_t> image(246);
