@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// A text file open for reading. CR LF comes in as one '\n'; a Ctrl-Z ends the file, as it did for DOS text mode.
+// A text file open for reading. CR LF comes in as one '\n'; a Ctrl-Z ends the file, as it did for DOS text
+// mode.
 struct DosTextReader {
   FILE* file;
   int pushedBack;  // one character given back by the number reader, or -1
@@ -15,15 +16,16 @@ struct DosTextReader {
 int openDosText(DosTextReader* reader, const char* path);
 void closeDosText(DosTextReader* reader);
 
-// Reads one line through its line break. Keeps at most keep characters of it in text (which has room for keep+1
-// bytes), zero-terminated and without the line break; a lone CR, and everything from a NUL byte on, are left out,
-// and the rest of an over-long line is read and dropped. Returns the number of characters kept, or -1 when the
-// file had already ended (text is then empty).
+// Reads one line through its line break. Keeps at most keep characters of it in text (which has room for
+// keep+1 bytes), zero-terminated and without the line break; a lone CR, and everything from a NUL byte on,
+// are left out, and the rest of an over-long line is read and dropped. Returns the number of characters kept,
+// or -1 when the file had already ended (text is then empty).
 int readDosLine(DosTextReader* reader, char* text, int keep);
 
-// Reads a decimal number as "%d" does: skips white space (line breaks included), takes an optional sign and the
-// digits. The value is kept in a signed 16-bit field, so it wraps as the 16-bit machine word did. Returns 1 with
-// the value in value, 0 when the next text is not a number (nothing of it is taken), -1 at the end of the file.
+// Reads a decimal number as "%d" does: skips white space (line breaks included), takes an optional sign and
+// the digits. The value is kept in a signed 16-bit field, so it wraps as the 16-bit machine word did. Returns
+// 1 with the value in value, 0 when the next text is not a number (nothing of it is taken), -1 at the end of
+// the file.
 int readDosNumber(DosTextReader* reader, int16_t* value);
 
 // Skips the rest of the current line, its line break included.
@@ -38,8 +40,8 @@ struct DosTextBuffer {
 };
 
 void clearDosText(DosTextBuffer* buffer);
-// Appends text (at most maxChars characters, stopping at a zero byte) and a CR LF. A CR or LF inside the text ends
-// it there, so that every appended line stays one line in the file.
+// Appends text (at most maxChars characters, stopping at a zero byte) and a CR LF. A CR or LF inside the text
+// ends it there, so that every appended line stays one line in the file.
 void appendDosLine(DosTextBuffer* buffer, const char* text, int maxChars);
 // Appends a decimal number and a CR LF.
 void appendDosNumber(DosTextBuffer* buffer, int value);

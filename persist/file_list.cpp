@@ -15,7 +15,9 @@ int16_t fileListSelected = -1;
 
 namespace {
 
-int upperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+int upperAscii(int c) {
+  return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
 // DOS wildcard match of one part (name or extension) of a file name: '*' any run, '?' any one character.
 int partMatches(const char* pattern, int patternLength, const char* text, int textLength) {
@@ -121,7 +123,8 @@ int findInFileList(const char* name) {
   for (int i = 0; i < fileCount; i++) {
     int k = 0;
     while (k < kFileListEntrySize && fileNames[i][k] != 0 && name[k] != 0 &&
-           upperAscii(static_cast<unsigned char>(fileNames[i][k])) == upperAscii(static_cast<unsigned char>(name[k]))) {
+           upperAscii(static_cast<unsigned char>(fileNames[i][k])) ==
+               upperAscii(static_cast<unsigned char>(name[k]))) {
       k++;
     }
     if (k < kFileListEntrySize && fileNames[i][k] == 0 && name[k] == 0) {

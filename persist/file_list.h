@@ -12,10 +12,10 @@ extern int16_t fileListTop;       // entry shown in the first row
 extern int16_t fileListSelected;  // selected entry, -1 for none
 
 // Refills the list from the regular files of the current directory that match pattern, a DOS wildcard such as
-// "*.SPC" ('*' and '?' in the name and the extension; letters match without regard to case). Only names that are
-// valid short file names are taken; names come as the directory spells them. Entries are sorted ascending by
-// character code (bytes compared unsigned, shorter first when one begins the other). When more than 200 files
-// match, the 200 first in that order are kept. Afterwards fileListTop is 0 and fileListSelected -1.
+// "*.SPC" ('*' and '?' in the name and the extension; letters match without regard to case). Only names that
+// are valid short file names are taken; names come as the directory spells them. Entries are sorted ascending
+// by character code (bytes compared unsigned, shorter first when one begins the other). When more than 200
+// files match, the 200 first in that order are kept. Afterwards fileListTop is 0 and fileListSelected -1.
 void listFiles(const char* pattern);
 
 // Index of the first entry that names the same file as name (letters compared without regard to case, as the

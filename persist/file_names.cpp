@@ -1,4 +1,4 @@
-// File names of simulations and species: the short-name rule and the case-blind lookup in the current directory.
+// File names of simulations and species: the short-name rule and the case-blind lookup of files.
 #include "persist/file_names.h"
 
 #include <dirent.h>
@@ -42,7 +42,8 @@ int entryMatches(const char* entry, const char* name, const char* ext) {
   if (std::strlen(entry) != nameLength + 1 + extLength || entry[nameLength] != '.') {
     return 0;
   }
-  return sameIgnoringCase(entry, name, nameLength) && sameIgnoringCase(entry + nameLength + 1, ext, extLength);
+  return sameIgnoringCase(entry, name, nameLength) &&
+         sameIgnoringCase(entry + nameLength + 1, ext, extLength);
 }
 
 int isRegularFile(const char* dir, const char* entry) {

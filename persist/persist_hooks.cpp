@@ -5,7 +5,9 @@ namespace {
 PersistHooks installed = {nullptr};
 }  // namespace
 
-void setPersistHooks(const PersistHooks& hooks) { installed = hooks; }
+void setPersistHooks(const PersistHooks& hooks) {
+  installed = hooks;
+}
 
 void callSetSpeciesCaptions() {
   if (installed.setSpeciesCaptions != nullptr) {

@@ -1,5 +1,4 @@
-// Simulation files NAME.ZOA: version line, 12 species slots, 19 settings and 14 lab notes lines (46 CR LF lines),
-// and the species files a simulation names.
+// Simulation files NAME.ZOA (46 CR LF lines) and the species files a simulation names.
 #include "persist/simulation_file.h"
 
 #include <cstdio>
@@ -15,22 +14,24 @@
 
 namespace {
 
-constexpr int kLineKeep = 99;       // characters of a slot or notes line that are read
-constexpr int kSlotWordKeep = 9;    // a slot keeps the first word of its line, cut to 9 characters
+constexpr int kLineKeep = 99;     // characters of a slot or notes line that are read
+constexpr int kSlotWordKeep = 9;  // a slot keeps the first word of its line, cut to 9 characters
 constexpr int kNoteKeep = LAB_NOTE_SIZE - 1;
 
 // The 19 settings in file order.
 int16_t* settingValue(WorldSettings& s, int i) {
   int16_t* all[WORLD_SETTINGS_COUNT] = {
-      &s.plantFoodEnergy, &s.plantSproutRate, &s.plantMaxPop,      &s.plantLifeSpan,   &s.lengthOfYear,
-      &s.seasonSeverity,  &s.plantPattern,    &s.initialPop,       &s.maxTotalPop,     &s.animalFoodEnergy,
-      &s.initialEnergy,   &s.spawnCost,       &s.teamSize,         &s.highRes,         &s.actionRadius,
-      &s.randomOn,        &s.randomSeed,      &s.barrierPattern,   &s.reservedSetting};
+      &s.plantFoodEnergy, &s.plantSproutRate, &s.plantMaxPop,    &s.plantLifeSpan,  &s.lengthOfYear,
+      &s.seasonSeverity,  &s.plantPattern,    &s.initialPop,     &s.maxTotalPop,    &s.animalFoodEnergy,
+      &s.initialEnergy,   &s.spawnCost,       &s.teamSize,       &s.highRes,        &s.actionRadius,
+      &s.randomOn,        &s.randomSeed,      &s.barrierPattern, &s.reservedSetting};
   return all[i];
 }
 
 // The name of a record as a proper string, whatever its field holds.
-void copyName(char* out, const char* field) { std::snprintf(out, NAME_SIZE, "%.*s", NAME_SIZE - 1, field); }
+void copyName(char* out, const char* field) {
+  std::snprintf(out, NAME_SIZE, "%.*s", NAME_SIZE - 1, field);
+}
 
 int isWordSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -53,7 +54,9 @@ void takeSlotWord(const char* line, char* slot) {
   slot[n] = 0;
 }
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -125,8 +128,9 @@ int loadSimulation(Simulation& sim) {
     readDosLine(&reader, line, kLineKeep);
     takeSlotWord(line, sim.speciesSlots[i]);
   }
-  // The settings are numbers separated by any white space; the first that is not a number ends them, and it and
-  // the ones after it keep their values. The notes begin on the line after the one where the settings ended.
+  // The settings are numbers separated by any white space; the first that is not a number ends them, and it
+  // and the ones after it keep their values. The notes begin on the line after the one where the settings
+  // ended.
   for (int i = 0; i < WORLD_SETTINGS_COUNT; i++) {
     if (readDosNumber(&reader, settingValue(sim.settings, i)) != 1) {
       break;

@@ -43,8 +43,8 @@ int saveSpecies(const Species& species) {
   appendDosLine(&text, kVersionLine, sizeof kVersionLine);
   char genes[GENE_COUNT * 8];
   const int16_t* g = species.actionGenes;
-  std::snprintf(genes, sizeof genes, "%d %d %d %d %d %d %d %d %d", g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7],
-                g[8]);
+  std::snprintf(genes, sizeof genes, "%d %d %d %d %d %d %d %d %d", g[0], g[1], g[2], g[3], g[4], g[5], g[6],
+                g[7], g[8]);
   appendDosLine(&text, genes, sizeof genes);
   Species copy = species;
   for (int i = GENE_COUNT; i < kSpeciesValues; i++) {

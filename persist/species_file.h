@@ -3,8 +3,9 @@
 
 #include "sim/world.h"
 
-// Writes speciesName.SPC, replacing any existing file. 0, or -1 after "FILE ERROR: CAN'T OPEN FILE! (try rename)"
-// (also for a name that is no valid short file name, or when the file could not be written completely).
+// Writes speciesName.SPC, replacing any existing file. 0, or -1 after "FILE ERROR: CAN'T OPEN FILE! (try
+// rename)" (also for a name that is no valid short file name, or when the file could not be written
+// completely).
 int saveSpecies(const Species& species);
 
 // Reads speciesName.SPC into species; only the fifteen values change. 0, or -1 after "FILE ERROR: CAN'T FIND

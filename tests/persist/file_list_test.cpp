@@ -1,11 +1,12 @@
-// Tests of the shared file list: filling from a wildcard, sorting by character code, odd names, the 200 limit.
+// Tests of the shared file list: wildcards, sorting by character code, odd names, the 200 limit.
+#include "persist/file_list.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "persist/file_list.h"
 #include "persist_fixture.h"
 
 namespace {

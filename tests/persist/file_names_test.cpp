@@ -1,9 +1,10 @@
 // Tests of the short-name rule and the case-blind lookup of data files.
+#include "persist/file_names.h"
+
 #include <sys/stat.h>
 
 #include <string>
 
-#include "persist/file_names.h"
 #include "persist_fixture.h"
 
 namespace {
@@ -15,10 +16,10 @@ TEST(ShortFileName, AcceptsOnlyValidShortNames) {
     const char* name;
     int valid;
   } cases[] = {
-      {"DEMO", 1},     {"A", 1},      {"ABCDEFGH", 1}, {"demo", 1},    {"$_~!#&-@", 1}, {"12345678", 1},
-      {"ABCDEFGHI", 0}, {"", 0},      {"A B", 0},      {"A.B", 0},     {"..", 0},       {"../X", 0},
-      {"A/B", 0},      {"A\\B", 0},   {"*", 0},        {"DE?O", 0},    {"DEMO\r", 0},   {"\xC4RGER", 0},
-      {"A:B", 0},      {"A\"", 0},    {"A+B", 0},      {"A,B", 0},     {"A|B", 0},      {"A<B>", 0},
+      {"DEMO", 1},      {"A", 1},    {"ABCDEFGH", 1}, {"demo", 1}, {"$_~!#&-@", 1}, {"12345678", 1},
+      {"ABCDEFGHI", 0}, {"", 0},     {"A B", 0},      {"A.B", 0},  {"..", 0},       {"../X", 0},
+      {"A/B", 0},       {"A\\B", 0}, {"*", 0},        {"DE?O", 0}, {"DEMO\r", 0},   {"\xC4RGER", 0},
+      {"A:B", 0},       {"A\"", 0},  {"A+B", 0},      {"A,B", 0},  {"A|B", 0},      {"A<B>", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isShortFileName(c.name), c.valid) << "name \"" << c.name << "\"";

@@ -18,7 +18,9 @@ namespace {
 
 std::vector<std::string> shown;
 
-void recordMessage(const char* text) { shown.emplace_back(text); }
+void recordMessage(const char* text) {
+  shown.emplace_back(text);
+}
 
 void removeTree(const std::string& path) {
   DIR* d = opendir(path.c_str());
@@ -114,4 +116,6 @@ std::vector<std::string> PersistTest::entries() {
   return names;
 }
 
-std::vector<std::string>& PersistTest::messages() { return shown; }
+std::vector<std::string>& PersistTest::messages() {
+  return shown;
+}

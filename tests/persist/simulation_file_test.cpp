@@ -1,4 +1,6 @@
 // Tests of the simulation file: exact bytes, round trip, load adjustments, version check, notes, odd layouts.
+#include "persist/simulation_file.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "persist/persist_hooks.h"
-#include "persist/simulation_file.h"
 #include "persist/species_file.h"
 #include "persist_fixture.h"
 #include "sim/world.h"
@@ -17,7 +18,8 @@ namespace {
 using SimulationFileTest = PersistTest;
 
 const char kDefaultSettings[] =
-    "100\r\n50\r\n100\r\n100\r\n500\r\n0\r\n0\r\n100\r\n500\r\n1000\r\n1000\r\n1000\r\n3\r\n0\r\n8\r\n1\r\n1234\r\n"
+    "100\r\n50\r\n100\r\n100\r\n500\r\n0\r\n0\r\n100\r\n500\r\n1000\r\n1000\r\n1000\r\n3\r\n0\r\n8\r\n1\r\n12"
+    "34\r\n"
     "0\r\n0\r\n";
 
 std::string defaultFile() {
@@ -131,8 +133,10 @@ TEST_F(SimulationFileTest, LoadAdjustsLimitsAndPattern) {
   };
   for (const Case& c : cases) {
     char settings[256];
-    std::snprintf(settings, sizeof settings, "1\r\n2\r\n%d\r\n4\r\n5\r\n6\r\n%d\r\n8\r\n%d\r\n10\r\n11\r\n12\r\n"
-                  "13\r\n14\r\n15\r\n16\r\n17\r\n18\r\n19\r\n", c.plantMaxPop, c.plantPattern, c.maxTotalPop);
+    std::snprintf(settings, sizeof settings,
+                  "1\r\n2\r\n%d\r\n4\r\n5\r\n6\r\n%d\r\n8\r\n%d\r\n10\r\n11\r\n12\r\n"
+                  "13\r\n14\r\n15\r\n16\r\n17\r\n18\r\n19\r\n",
+                  c.plantMaxPop, c.plantPattern, c.maxTotalPop);
     writeFile("ADJ.ZOA", fileWithTail(settings));
     ASSERT_EQ(loadNamed("ADJ"), 0);
     const WorldSettings& s = simulation.settings;
@@ -151,9 +155,9 @@ TEST_F(SimulationFileTest, VersionLineMustBeginWithVer1Dot) {
     const char* first;
     int accepted;
   } cases[] = {
-      {"ver 1.0", 1},  {"ver 1.9", 1}, {"ver 1.", 1},   {"ver 1.0 and much more text here", 1},
-      {"VER 1.0", 0},  {"ver 2.0", 0}, {"ver 1", 0},    {" ver 1.0", 0},
-      {"", 0},         {"ver1.0", 0},
+      {"ver 1.0", 1}, {"ver 1.9", 1}, {"ver 1.", 1}, {"ver 1.0 and much more text here", 1},
+      {"VER 1.0", 0}, {"ver 2.0", 0}, {"ver 1", 0},  {" ver 1.0", 0},
+      {"", 0},        {"ver1.0", 0},
   };
   for (const Case& c : cases) {
     setSimulationDefaults();
@@ -240,10 +244,10 @@ TEST_F(SimulationFileTest, ANonNumberEndsTheSettingsAndTheNotesFollowItsLine) {
   EXPECT_EQ(s.plantSproutRate, 22);
   EXPECT_EQ(s.plantMaxPop, 33);
   EXPECT_EQ(s.plantLifeSpan, 44);
-  EXPECT_EQ(s.seasonSeverity, 0);    // 66 was read, then set back to the fixed value
-  EXPECT_EQ(s.plantPattern, 0);      // "x7": kept
-  EXPECT_EQ(s.initialPop, 100);      // kept
-  EXPECT_EQ(s.randomSeed, 1234);     // kept
+  EXPECT_EQ(s.seasonSeverity, 0);  // 66 was read, then set back to the fixed value
+  EXPECT_EQ(s.plantPattern, 0);    // "x7": kept
+  EXPECT_EQ(s.initialPop, 100);    // kept
+  EXPECT_EQ(s.randomSeed, 1234);   // kept
   EXPECT_STREQ(simulation.labNotes[0], "after bad");
   EXPECT_STREQ(simulation.labNotes[1], "second");
   EXPECT_TRUE(messages().empty());
@@ -313,7 +317,9 @@ TEST_F(SimulationFileTest, SimulationSpeciesAreSavedUpperCaseIntoTheSlots) {
 }
 
 int captionCalls = 0;
-void countCaptions() { captionCalls++; }
+void countCaptions() {
+  captionCalls++;
+}
 
 TEST_F(SimulationFileTest, SimulationSpeciesLoadEveryNamedSlot) {
   std::strcpy(speciesTable[0].speciesName, "ANTS");
@@ -330,7 +336,7 @@ TEST_F(SimulationFileTest, SimulationSpeciesLoadEveryNamedSlot) {
   EXPECT_EQ(speciesTable[0].metabolism, 77);
   EXPECT_STREQ(speciesTable[1].speciesName, "GONE");  // name kept, values defaults
   EXPECT_EQ(speciesTable[1].metabolism, 50);
-  EXPECT_EQ(speciesTable[5].metabolism, 77);          // inactive slots load too
+  EXPECT_EQ(speciesTable[5].metabolism, 77);  // inactive slots load too
   EXPECT_EQ(speciesTable[3].metabolism, 50);
   EXPECT_STREQ(speciesTable[3].speciesName, "");
   EXPECT_EQ(messages(), std::vector<std::string>{"FILE ERROR: CAN'T FIND FILE!"});

@@ -1,8 +1,9 @@
-// Tests of the species file: exact bytes, round trip, one-line layout, non-numbers, version and missing files.
+// Tests of the species file: exact bytes, round trip, layouts, non-numbers, version, missing files.
+#include "persist/species_file.h"
+
 #include <cstring>
 #include <string>
 
-#include "persist/species_file.h"
 #include "persist_fixture.h"
 #include "sim/world.h"
 

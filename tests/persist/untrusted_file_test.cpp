@@ -19,7 +19,9 @@ std::string slotLines() {
   return bytes;
 }
 
-const char kSettings[] = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n18\r\n19\r\n";
+const char kSettings[] =
+    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n1\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n17\r\n18\r\n19\r"
+    "\n";
 
 int loadNamed(const char* name) {
   std::snprintf(simulation.name, NAME_SIZE, "%s", name);
@@ -79,21 +81,22 @@ TEST_F(UntrustedFileTest, HugeLinesAndNulBytesStayInsideTheFields) {
 }
 
 TEST_F(UntrustedFileTest, NumbersWrapToSixteenBitsAsTheyWereStored) {
-  std::string tail = "70000 -1 32767 -32768 5 6 7 987654321987654321987 +0012 -70000 -0 -123456789012345678\r\nnote\r\n";
+  std::string tail =
+      "70000 -1 32767 -32768 5 6 7 987654321987654321987 +0012 -70000 -0 -123456789012345678\r\nnote\r\n";
   writeFile("WIDE.ZOA", slotLines() + tail);
   ASSERT_EQ(loadNamed("WIDE"), 0);
   const WorldSettings& s = simulation.settings;
   EXPECT_EQ(s.plantFoodEnergy, 4464);  // 70000 - 65536
   EXPECT_EQ(s.plantSproutRate, -1);
-  EXPECT_EQ(s.plantMaxPop, 100);       // 32767, capped by the load
+  EXPECT_EQ(s.plantMaxPop, 100);  // 32767, capped by the load
   EXPECT_EQ(s.plantLifeSpan, -32768);
-  EXPECT_EQ(s.plantPattern, 0);        // 7, above 2
-  EXPECT_EQ(s.initialPop, 1859);       // 987654321987654321987 mod 65536
+  EXPECT_EQ(s.plantPattern, 0);   // 7, above 2
+  EXPECT_EQ(s.initialPop, 1859);  // 987654321987654321987 mod 65536
   EXPECT_EQ(s.maxTotalPop, 12);
   EXPECT_EQ(s.animalFoodEnergy, -4464);
   EXPECT_EQ(s.initialEnergy, 0);
-  EXPECT_EQ(s.spawnCost, 3250);        // -(123456789012345678 mod 65536) as a 16-bit word
-  EXPECT_EQ(s.randomOn, 1);            // the file ended: kept
+  EXPECT_EQ(s.spawnCost, 3250);  // -(123456789012345678 mod 65536) as a 16-bit word
+  EXPECT_EQ(s.randomOn, 1);      // the file ended: kept
   EXPECT_STREQ(simulation.labNotes[0], "");
 }
 
@@ -116,8 +119,10 @@ TEST_F(UntrustedFileTest, EmptyAndBinaryFilesAreRefusedOrReadHarmlessly) {
     for (int i = 0; i < length; i++) {
       state = state * 1103515245u + 12345u;
       int pick = static_cast<int>((state >> 16) % 10);
-      bytes.push_back(pick < 2 ? '\n' : pick < 3 ? '\r' : pick < 5 ? static_cast<char>('0' + (state >> 8) % 10)
-                                                                    : static_cast<char>(state >> 24));
+      bytes.push_back(pick < 2   ? '\n'
+                      : pick < 3 ? '\r'
+                      : pick < 5 ? static_cast<char>('0' + (state >> 8) % 10)
+                                 : static_cast<char>(state >> 24));
     }
     writeFile("FUZZ.ZOA", bytes);
     writeFile("FUZZ.SPC", bytes);

@@ -1,10 +1,10 @@
 // Tests of zoalab's option parser: defaults, every option, and the wrong command lines it refuses.
+#include "tools/zoalab/lab_options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "tools/zoalab/lab_options.h"
 
 namespace {
 

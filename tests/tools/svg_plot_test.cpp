@@ -1,11 +1,11 @@
 // Tests of zoalab's SVG plot: a well-formed picture with the three series, axes, legend and escaped texts.
+#include "tools/zoalab/svg_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "tools/zoalab/svg_plot.h"
 
 namespace {
 

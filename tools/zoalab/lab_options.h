@@ -7,16 +7,16 @@ constexpr int kMaxDumpTimes = 4096;
 constexpr int kMaxOptionText = 1024;
 
 struct LabOptions {
-  char name[kMaxOptionText];      // the simulation to load, NAME of NAME.ZOA
-  uint32_t ticks;                 // loop iterations to run (default 1000)
-  int seedGiven;                  // 1: --seed was given
-  int16_t seed;                   // 0..32767
-  uint32_t every;                 // a CSV row every K ticks (default 1)
+  char name[kMaxOptionText];  // the simulation to load, NAME of NAME.ZOA
+  uint32_t ticks;             // loop iterations to run (default 1000)
+  int seedGiven;              // 1: --seed was given
+  int16_t seed;               // 0..32767
+  uint32_t every;             // a CSV row every K ticks (default 1)
   int dumpCount;
-  uint32_t dumpAt[kMaxDumpTimes]; // ticks after whose row the whole state is printed, ascending, no repeats
-  int noExplosions;               // 1: Exploding Death off
-  char saveName[kMaxOptionText];  // "" or the name to save the simulation under after the run
-  char plotPath[kMaxOptionText];  // "" or the SVG file to write
+  uint32_t dumpAt[kMaxDumpTimes];  // ticks after whose row the whole state is printed, ascending, no repeats
+  int noExplosions;                // 1: Exploding Death off
+  char saveName[kMaxOptionText];   // "" or the name to save the simulation under after the run
+  char plotPath[kMaxOptionText];   // "" or the SVG file to write
 };
 
 // Parses argv[1..argc-1]. Returns 0 when the options are good, 1 when --help (or -h) was asked for, -1 with a

@@ -6,7 +6,7 @@
 
 #include "tools/zoalab/lab_options.h"
 
-// Runs the laboratory with options, writing CSV and dumps to out and messages to standard error. clockTicks is
-// the BIOS tick count used when the simulation's Random setting is on. Returns the exit status: 0 on success, 1
-// when the simulation could not be loaded, begun, saved or plotted.
+// Runs the laboratory with options, writing CSV and dumps to out and messages to standard error. clockTicks
+// is the BIOS tick count used when the simulation's Random setting is on. Returns the exit status: 0 on
+// success, 1 when the simulation could not be loaded, begun, saved or plotted.
 int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out);

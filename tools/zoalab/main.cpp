@@ -8,7 +8,8 @@
 
 namespace {
 
-// The BIOS tick count the DOS program would read: 18.2065 ticks a second (1193180 / 65536) since local midnight.
+// The BIOS tick count the DOS program would read: 18.2065 ticks a second (1193180 / 65536) since local
+// midnight.
 uint32_t biosTicksNow() {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);

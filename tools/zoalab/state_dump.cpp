@@ -7,7 +7,8 @@
 void printState(std::FILE* out, uint32_t label) {
   std::fprintf(out, "# state %u rng %u population %d plants %d species %d %d markers %d free %d\n", label,
                static_cast<unsigned>(rngState), environment.population, environment.plantCount,
-               environment.speciesCount[0], environment.speciesCount[1], explosionMarkerCount(), freeRecordCount());
+               environment.speciesCount[0], environment.speciesCount[1], explosionMarkerCount(),
+               freeRecordCount());
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {

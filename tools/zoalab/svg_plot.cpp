@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kWidth = 860;
 constexpr int kHeight = 520;
-constexpr int kLeft = 80;     // plot area
+constexpr int kLeft = 80;  // plot area
 constexpr int kRight = 660;
 constexpr int kTop = 56;
 constexpr int kBottom = 450;
@@ -38,12 +38,15 @@ double xOf(uint64_t time, uint64_t first, uint64_t span) {
   return kLeft + static_cast<double>(time - first) * (kRight - kLeft) / static_cast<double>(span);
 }
 
-double yOf(int value, int top) { return kBottom - static_cast<double>(value) * (kBottom - kTop) / top; }
+double yOf(int value, int top) {
+  return kBottom - static_cast<double>(value) * (kBottom - kTop) / top;
+}
 
 void writeSeries(std::FILE* out, int series, const PlotSample* samples, size_t count, uint64_t first,
                  uint64_t span, int top) {
-  std::fprintf(out, "  <polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"",
-               kSeriesColour[series]);
+  std::fprintf(
+      out, "  <polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"",
+      kSeriesColour[series]);
   size_t buckets = count < kMaxBuckets * 2 ? count : kMaxBuckets;
   for (size_t b = 0; b < buckets; b++) {
     size_t from = b * count / buckets;
@@ -66,8 +69,10 @@ void writeSeries(std::FILE* out, int series, const PlotSample* samples, size_t c
     }
     size_t a = low < high ? low : high;
     size_t c = low < high ? high : low;
-    std::fprintf(out, "%.1f,%.1f ", xOf(samples[a].time, first, span), yOf(seriesValue(samples[a], series), top));
-    std::fprintf(out, "%.1f,%.1f ", xOf(samples[c].time, first, span), yOf(seriesValue(samples[c], series), top));
+    std::fprintf(out, "%.1f,%.1f ", xOf(samples[a].time, first, span),
+                 yOf(seriesValue(samples[a], series), top));
+    std::fprintf(out, "%.1f,%.1f ", xOf(samples[c].time, first, span),
+                 yOf(seriesValue(samples[c], series), top));
   }
   std::fprintf(out, "\"/>\n");
 }
@@ -78,11 +83,21 @@ void writeXmlText(std::FILE* out, const char* text) {
   for (const char* p = text; *p != 0; p++) {
     unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
-      case '&': std::fputs("&amp;", out); break;
-      case '<': std::fputs("&lt;", out); break;
-      case '>': std::fputs("&gt;", out); break;
-      case '"': std::fputs("&quot;", out); break;
-      case '\'': std::fputs("&apos;", out); break;
+      case '&':
+        std::fputs("&amp;", out);
+        break;
+      case '<':
+        std::fputs("&lt;", out);
+        break;
+      case '>':
+        std::fputs("&gt;", out);
+        break;
+      case '"':
+        std::fputs("&quot;", out);
+        break;
+      case '\'':
+        std::fputs("&apos;", out);
+        break;
       default:
         // Only printable ASCII goes into the picture; anything else would not be valid XML text.
         std::fputc(c >= 0x20 && c < 0x7F ? c : '?', out);
@@ -114,7 +129,8 @@ int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSa
                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
                "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"13\">\n",
                kWidth, kHeight, kWidth, kHeight);
-  std::fprintf(out, "  <rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"#000000\"/>\n", kWidth, kHeight);
+  std::fprintf(out, "  <rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"#000000\"/>\n", kWidth,
+               kHeight);
   std::fprintf(out, "  <text x=\"%d\" y=\"30\" fill=\"#FFFFFF\" font-size=\"18\" text-anchor=\"middle\">",
                (kLeft + kRight) / 2);
   writeXmlText(out, labels.title);
@@ -123,31 +139,35 @@ int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSa
   // Grid, ticks and numbers.
   for (uint64_t v = 0; v <= static_cast<uint64_t>(top); v += yStep) {
     double y = yOf(static_cast<int>(v), top);
-    std::fprintf(out, "  <line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#333333\"/>\n", kLeft, y, kRight, y);
-    std::fprintf(out, "  <line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#AAAAAA\"/>\n", kLeft - 5, y, kLeft,
-                 y);
-    std::fprintf(out, "  <text x=\"%d\" y=\"%.1f\" fill=\"#AAAAAA\" text-anchor=\"end\">%llu</text>\n", kLeft - 8,
-                 y + 4, static_cast<unsigned long long>(v));
+    std::fprintf(out, "  <line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#333333\"/>\n", kLeft, y,
+                 kRight, y);
+    std::fprintf(out, "  <line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#AAAAAA\"/>\n", kLeft - 5,
+                 y, kLeft, y);
+    std::fprintf(out, "  <text x=\"%d\" y=\"%.1f\" fill=\"#AAAAAA\" text-anchor=\"end\">%llu</text>\n",
+                 kLeft - 8, y + 4, static_cast<unsigned long long>(v));
   }
   for (uint64_t t = (first + xStep - 1) / xStep * xStep; t <= last; t += xStep) {
     double x = xOf(t, first, span);
-    std::fprintf(out, "  <line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#333333\"/>\n", x, kTop, x, kBottom);
-    std::fprintf(out, "  <line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#AAAAAA\"/>\n", x, kBottom, x,
-                 kBottom + 5);
+    std::fprintf(out, "  <line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#333333\"/>\n", x, kTop,
+                 x, kBottom);
+    std::fprintf(out, "  <line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#AAAAAA\"/>\n", x,
+                 kBottom, x, kBottom + 5);
     std::fprintf(out, "  <text x=\"%.1f\" y=\"%d\" fill=\"#AAAAAA\" text-anchor=\"middle\">%llu</text>\n", x,
                  kBottom + 20, static_cast<unsigned long long>(t));
     if (t + xStep < t) {
       break;
     }
   }
-  std::fprintf(out, "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"none\" stroke=\"#AAAAAA\"/>\n", kLeft,
-               kTop, kRight - kLeft, kBottom - kTop);
+  std::fprintf(out,
+               "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"none\" stroke=\"#AAAAAA\"/>\n",
+               kLeft, kTop, kRight - kLeft, kBottom - kTop);
   std::fprintf(out, "  <text x=\"%d\" y=\"%d\" fill=\"#FFFFFF\" text-anchor=\"middle\">time (ticks)</text>\n",
                (kLeft + kRight) / 2, kBottom + 45);
-  std::fprintf(out,
-               "  <text x=\"20\" y=\"%d\" fill=\"#FFFFFF\" text-anchor=\"middle\" transform=\"rotate(-90 20 %d)\">"
-               "population (animals, plants)</text>\n",
-               (kTop + kBottom) / 2, (kTop + kBottom) / 2);
+  std::fprintf(
+      out,
+      "  <text x=\"20\" y=\"%d\" fill=\"#FFFFFF\" text-anchor=\"middle\" transform=\"rotate(-90 20 %d)\">"
+      "population (animals, plants)</text>\n",
+      (kTop + kBottom) / 2, (kTop + kBottom) / 2);
 
   for (int series = 0; series < 3; series++) {
     if (count > 0) {

@@ -13,15 +13,15 @@ struct PlotSample {
 };
 
 struct PlotLabels {
-  const char* title;    // e.g. "zoatrix simulation DEMO"
-  const char* species0; // legend text of slot 0
-  const char* species1; // legend text of slot 1
+  const char* title;     // e.g. "zoatrix simulation DEMO"
+  const char* species0;  // legend text of slot 0
+  const char* species1;  // legend text of slot 1
 };
 
 // Writes the plot of count samples (ascending time) to path: three lines in the species' default colours on
-// the black of the environment, axes with ticks and numbers, axis labels, a legend and the title. Very long runs
-// are drawn with at most about 1500 points a line (the least and greatest value of each stretch of time).
-// Returns 0, or -1 when the file cannot be written.
+// the black of the environment, axes with ticks and numbers, axis labels, a legend and the title. Very long
+// runs are drawn with at most about 1500 points a line (the least and greatest value of each stretch of
+// time). Returns 0, or -1 when the file cannot be written.
 int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSample* samples, size_t count);
 
 // Writes text with the five XML special characters escaped.
