@@ -45,7 +45,7 @@ struct MachineState {
   // Clock.
   uint32_t startTicks;          // BIOS tick count at the moment the host opened
   int64_t countdownUnits;       // sound-kit countdown, in thirds of a microsecond
-  uint64_t countdownTickIndex;  // the 300 Hz tick the countdown last looked at
+  uint64_t countdownTickIndex;  // the 300 Hz tick (counted from host open) at which the countdown started
   int countdownActive;
 };
 extern MachineState gMachine;
