@@ -21,7 +21,15 @@ WorldObject* takeFreeRecord();
 void linkIntoCell(WorldObject* object);
 
 // Interaction pass
+// Census of the animals around an object, read from the cell lists.
 void takeCensus(const WorldObject* object);
+// The same census from the index of the animals of every cell, built at the start of the pass.
+// buildCensusIndex returns -1 when the index has no room; the pass then reads the lists.
+int buildCensusIndex();
+void takeIndexedCensus(const WorldObject* object);
+// Room for the index, made when the pool is allocated or grows (never during a tick).
+void reserveCensusIndex(int capacity);
+void releaseCensusIndex();
 TurnCensus chooseBestSpecies(const WorldObject* object);
 void objectTurn(WorldObject* object);
 

@@ -35,6 +35,7 @@ void allocatePool() {
     record->next = environment.freeList;
     environment.freeList = record;
   }
+  reserveCensusIndex(environment.poolSize);
 }
 
 int growPool(int n) {
@@ -61,6 +62,7 @@ int growPool(int n) {
     environment.freeList = record;
   }
   environment.poolSize += n;
+  reserveCensusIndex(environment.poolSize);
   return 0;
 }
 
@@ -72,6 +74,7 @@ void releasePool() {
     freeRecord(record);
   }
   environment.poolSize = 0;
+  releaseCensusIndex();
 }
 
 int placeInitialPopulation() {

@@ -16,53 +16,6 @@ void linkIntoCell(WorldObject* object) {
   head = object;
 }
 
-void takeCensus(const WorldObject* object) {
-  for (int i = 0; i < CENSUS_KINDS; i++) {
-    neighbourCount[i] = 0;
-  }
-  const int radius = simulation.settings.actionRadius;
-  const int cx = object->x / CELL_SIZE;
-  const int cy = object->y / CELL_SIZE;
-  for (int dr = -1; dr <= 1; dr++) {
-    int row = cy + dr;
-    int oy = object->y;
-    if (row < 0) {
-      row = CELL_ROWS - 1;
-      oy += WORLD_HEIGHT;
-    } else if (row >= CELL_ROWS) {
-      row = 0;
-      oy -= WORLD_HEIGHT;
-    }
-    for (int dc = -1; dc <= 1; dc++) {
-      int column = cx + dc;
-      int ox = object->x;
-      if (column < 0) {
-        column = CELL_COLUMNS - 1;
-        ox += WORLD_WIDTH;
-      } else if (column >= CELL_COLUMNS) {
-        column = 0;
-        ox -= WORLD_WIDTH;
-      }
-      for (WorldObject* w = environment.cells[row][column]; w != nullptr; w = w->next) {
-        const int kind = w->speciesIndex;
-        if (kind == PLANT_INDEX) {
-          continue;
-        }
-        int dx = ox - w->x;
-        int dy = oy - w->y;
-        dx = dx < 0 ? -dx : dx;
-        dy = dy < 0 ? -dy : dy;
-        if (dx > CELL_SIZE || dy > CELL_SIZE || dx + dy > radius) {
-          continue;
-        }
-        if (neighbourCount[kind] < CENSUS_LIMIT) {
-          neighbours[kind][neighbourCount[kind]++] = w;
-        }
-      }
-    }
-  }
-}
-
 TurnCensus chooseBestSpecies(const WorldObject* object) {
   TurnCensus census = {0, 0, -1};
   const int s = object->speciesIndex;
@@ -104,10 +57,15 @@ void objectTurn(WorldObject* object) {
 }
 
 void interactionPass() {
+  const bool indexed = buildCensusIndex() == 0;
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       for (WorldObject* object = environment.cells[row][column]; object != nullptr; object = object->next) {
-        takeCensus(object);
+        if (indexed) {
+          takeIndexedCensus(object);
+        } else {
+          takeCensus(object);
+        }
         objectTurn(object);
       }
     }

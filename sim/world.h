@@ -183,7 +183,11 @@ int slotActive(int slot);
 // ---------------------------------------------------------------------------------------------
 // Random number generators
 
-int nextRandom(uint16_t n);                 // 0..n-1 (0 when n is 0), advances rngState
+// 0..n-1 (0 when n is 0): the high 16 bits of n times the advanced state. Inline: the tick's hottest call.
+inline int nextRandom(uint16_t n) {
+  rngState = static_cast<uint16_t>(static_cast<uint32_t>(rngState) * 25891u + 5477u);
+  return static_cast<int>((static_cast<uint32_t>(rngState) * n) >> 16);
+}
 void seedRandomFromClock(uint32_t clockTicks);  // rngState = low 16 bits of the BIOS tick count
 int nextIdleRandom(uint16_t n);
 void seedIdleRandomFromClock(uint32_t clockTicks);

@@ -1,4 +1,6 @@
 // The census of a turn: perception distance across the torus edges, the limit of 30 and the best other slot.
+#include <algorithm>
+
 #include "tests/sim/sim_fixture.h"
 
 using CensusTest = SimTest;
@@ -88,4 +90,40 @@ TEST_F(CensusTest, AnAnimalSeesItsOwnSlotAsFriendsNotAsFoes) {
   EXPECT_EQ(census.friends, 2);
   EXPECT_EQ(census.best, 1);
   EXPECT_EQ(census.bestSpecies, 0);
+}
+
+TEST_F(CensusTest, TheIndexedCensusAgreesWithTheCellLists) {
+  // Crowded corners and edges, a dense clump beyond the limit of 30, plants in between.
+  rngState = 99;
+  for (int i = 0; i < 400; i++) {
+    const int slot = nextRandom(2);
+    const int x = nextRandom(4) == 0 ? 130 + nextRandom(6) : nextRandom(2) ? nextRandom(12) : 262 + nextRandom(10);
+    const int y = nextRandom(2) ? nextRandom(10) : 150 + nextRandom(10);
+    addAnimal(slot, x, nextRandom(3) == 0 ? 80 + nextRandom(5) : y);
+  }
+  for (int i = 0; i < 100; i++) {
+    addPlant(nextRandom(272), nextRandom(160));
+  }
+  ASSERT_EQ(buildCensusIndex(), 0);
+  int objects = 0;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+        takeCensus(o);
+        int counts[CENSUS_KINDS];
+        WorldObject* lists[CENSUS_KINDS][CENSUS_LIMIT];
+        std::copy(&neighbourCount[0], &neighbourCount[0] + CENSUS_KINDS, counts);
+        std::copy(&neighbours[0][0], &neighbours[0][0] + CENSUS_KINDS * CENSUS_LIMIT, &lists[0][0]);
+        takeIndexedCensus(o);
+        for (int k = 0; k < CENSUS_KINDS; k++) {
+          ASSERT_EQ(neighbourCount[k], counts[k]) << o->x << "," << o->y;
+          for (int i = 0; i < counts[k]; i++) {
+            ASSERT_EQ(neighbours[k][i], lists[k][i]) << o->x << "," << o->y << " entry " << i;
+          }
+        }
+        objects++;
+      }
+    }
+  }
+  EXPECT_EQ(objects, 500);
 }
