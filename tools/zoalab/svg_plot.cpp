@@ -11,7 +11,7 @@ constexpr int kLeft = 80;  // plot area
 constexpr int kRight = 660;
 constexpr int kTop = 56;
 constexpr int kBottom = 450;
-constexpr int kMaxBuckets = 750;  // two points (least, greatest) per bucket
+constexpr size_t kMaxBuckets = 750;  // two points (least, greatest) per bucket
 
 // Default colours of slot 0, slot 1 and the plants, from the 16-colour palette.
 const char* const kSeriesColour[3] = {"#AA0000", "#55FFFF", "#00AA00"};
