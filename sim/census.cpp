@@ -14,6 +14,8 @@ struct CensusEntry {
 };
 
 static CensusEntry* censusIndex = nullptr;
+static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
+static int scanCount = 0;
 static int censusCapacity = 0;
 static int cellStart[CELL_ROWS * CELL_COLUMNS + 1];
 
@@ -22,30 +24,43 @@ void reserveCensusIndex(int capacity) {
     return;
   }
   CensusEntry* bigger = new (std::nothrow) CensusEntry[capacity];
-  if (bigger == nullptr) {
+  WorldObject** order = new (std::nothrow) WorldObject*[capacity];
+  if (bigger == nullptr || order == nullptr) {
+    delete[] bigger;
+    delete[] order;
     return;  // the census keeps reading the cell lists
   }
-  delete[] censusIndex;
+  releaseCensusIndex();
   censusIndex = bigger;
+  scanOrder = order;
   censusCapacity = capacity;
 }
 
 void releaseCensusIndex() {
   delete[] censusIndex;
+  delete[] scanOrder;
   censusIndex = nullptr;
+  scanOrder = nullptr;
+  scanCount = 0;
   censusCapacity = 0;
 }
 
 int buildCensusIndex() {
-  if (environment.population > censusCapacity) {
+  scanCount = 0;
+  if (environment.population + environment.plantCount > censusCapacity) {
     return -1;
   }
   int n = 0;
+  int objects = 0;
   int cell = 0;
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       cellStart[cell++] = n;
       for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+        if (objects >= censusCapacity) {
+          return -1;
+        }
+        scanOrder[objects++] = o;
         if (o->speciesIndex == PLANT_INDEX) {
           continue;
         }
@@ -58,7 +73,13 @@ int buildCensusIndex() {
     }
   }
   cellStart[cell] = n;
+  scanCount = objects;
   return 0;
+}
+
+WorldObject* const* indexedScanOrder(int* count) {
+  *count = scanCount;
+  return scanOrder;
 }
 
 // Calls visit(row, column, shifted x, shifted y) for the nine cells around the object, in census order.

@@ -27,6 +27,8 @@ void takeCensus(const WorldObject* object);
 // buildCensusIndex returns -1 when the index has no room; the pass then reads the lists.
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
+// Every object of the cells in scan order, as the last successful buildCensusIndex found them.
+WorldObject* const* indexedScanOrder(int* count);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();

@@ -57,15 +57,20 @@ void objectTurn(WorldObject* object) {
 }
 
 void interactionPass() {
-  const bool indexed = buildCensusIndex() == 0;
+  // No record changes its cell during this pass, so the index built here holds for all of it.
+  if (buildCensusIndex() == 0) {
+    int count = 0;
+    WorldObject* const* objects = indexedScanOrder(&count);
+    for (int i = 0; i < count; i++) {
+      takeIndexedCensus(objects[i]);
+      objectTurn(objects[i]);
+    }
+    return;
+  }
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       for (WorldObject* object = environment.cells[row][column]; object != nullptr; object = object->next) {
-        if (indexed) {
-          takeIndexedCensus(object);
-        } else {
-          takeCensus(object);
-        }
+        takeCensus(object);
         objectTurn(object);
       }
     }

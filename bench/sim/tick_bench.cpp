@@ -64,8 +64,8 @@ static void restore(const Snapshot& s) {
   rngState = s.rngState;
 }
 
-// 250 animals of each of two species and 100 plants in one central group.
-static void buildCrowdedWorld() {
+// 250 animals of each of two species and 100 plants in one central group, placed from the seed.
+static void buildCrowdedWorld(int seed) {
   setSimulationDefaults();
   for (int i = 0; i < SPECIES_SLOTS; i++) {
     setSpeciesDefaults(speciesTable[i]);
@@ -81,26 +81,35 @@ static void buildCrowdedWorld() {
   s.plantPattern = 1;
   s.plantSproutRate = 100;
   s.randomOn = 0;
-  s.randomSeed = 1234;
+  s.randomSeed = static_cast<int16_t>(seed);
   effectsOn = 0;
-  allocatePool();
+  if (environment.poolSize == 0) {
+    allocatePool();
+  }
   startSimulation(0);
   while (environment.plantCount < 100) {
     sproutPlants();
   }
 }
 
+// Worlds placed from different seeds take turns, so that the processor cannot learn one tick by heart.
+constexpr int WORLDS = 32;
+
 static void BM_TickOfACrowdedWorld(benchmark::State& state) {
-  buildCrowdedWorld();
-  Snapshot snapshot;
-  take(snapshot);
+  std::vector<Snapshot> worlds(WORLDS);
+  for (int i = 0; i < WORLDS; i++) {
+    buildCrowdedWorld(1000 + i);
+    take(worlds[i]);
+  }
+  int next = 0;
   long allocatedDuringTicks = 0;
   std::vector<double> tickTimes;
   tickTimes.reserve(1 << 20);
   // Timed by hand around the tick alone: pausing the benchmark's own timers reads the process CPU
   // clock, which costs more than a tick on some machines.
   for (auto _ : state) {
-    restore(snapshot);
+    restore(worlds[next]);
+    next = (next + 1) % WORLDS;
     const long before = allocations.load();
     const auto start = std::chrono::steady_clock::now();
     advanceTick();
@@ -116,8 +125,8 @@ static void BM_TickOfACrowdedWorld(benchmark::State& state) {
   // The median of single ticks, which a busy machine's preemptions do not move.
   std::nth_element(tickTimes.begin(), tickTimes.begin() + tickTimes.size() / 2, tickTimes.end());
   state.counters["median_tick_us"] = tickTimes.empty() ? 0.0 : tickTimes[tickTimes.size() / 2] * 1e6;
-  state.counters["animals"] = snapshot.environment.population;
-  state.counters["plants"] = snapshot.environment.plantCount;
+  state.counters["animals"] = worlds[0].environment.population;
+  state.counters["plants"] = worlds[0].environment.plantCount;
   state.counters["allocations_per_tick"] =
       benchmark::Counter(static_cast<double>(allocatedDuringTicks), benchmark::Counter::kAvgIterations);
   releasePool();
@@ -126,7 +135,7 @@ BENCHMARK(BM_TickOfACrowdedWorld)->UseManualTime()->Repetitions(9)->ReportAggreg
 
 // A free-running world: ticks follow each other without restoring, as in a real run.
 static void BM_FreeRunningTicks(benchmark::State& state) {
-  buildCrowdedWorld();
+  buildCrowdedWorld(1234);
   const long before = allocations.load();
   long ticks = 0;
   for (auto _ : state) {
