@@ -136,6 +136,44 @@ TEST_F(RunTest, PinnedWholeRunOfASmallWorld) {
   EXPECT_EQ(stateHash(), hash);
 }
 
+TEST_F(RunTest, EffectsAndMessagesNeverChangeTheRun) {
+  static int effectCount = 0;
+  effectCount = 0;
+  EngineServices hooks{};
+  hooks.playEffect = [](int) { effectCount++; };
+  hooks.effectPlaying = [] { return effectCount % 2; };
+  setEngineServices(hooks);
+  effectsOn = 1;
+  smallWorld();
+  ASSERT_EQ(startSimulation(0), 0);
+  for (int t = 1; t <= 1000; t++) {
+    advanceTick();
+  }
+  EXPECT_GT(effectCount, 100);
+  EXPECT_EQ(stateHash(), 6036761452506582469ull);
+}
+
+TEST_F(RunTest, ATickKeepsTheTwentyNewestMarkers) {
+  useSeed(5);
+  simulation.settings.plantSproutRate = 0;
+  for (int i = 0; i < 25; i++) {
+    addAnimal(i % 2, 10 * i, 50, 0);  // starving: all die in the first movement pass
+  }
+  advanceTick();
+  EXPECT_EQ(environment.population, 0);
+  EXPECT_EQ(explosionMarkerCount(), MARKER_LIMIT);
+  EXPECT_EQ(freeRecordCount(), environment.poolSize - MARKER_LIMIT);
+  // The survivors are the last 20 deaths of the scan, at stage 2 after one ageing.
+  int x = 240;
+  for (const WorldObject* m = environment.explosions; m != nullptr; m = m->next, x -= 10) {
+    EXPECT_EQ(m->x, x);
+    EXPECT_EQ(m->energy, 2);
+  }
+  advanceTick();
+  EXPECT_EQ(explosionMarkerCount(), 0);
+  EXPECT_EQ(freeRecordCount(), environment.poolSize);
+}
+
 TEST_F(RunTest, DamagedSettingsAndGenesNeverBreakThePool) {
   struct Damage {
     int16_t metabolism, threshold, allele, spawnCost, initialPop, maxTotalPop, plantMaxPop, pattern;
