@@ -128,7 +128,9 @@ TEST_F(RunTest, PinnedWholeRunOfASmallWorld) {
   EXPECT_EQ(populations, pinnedPopulations);
   EXPECT_EQ(hash, pinnedHash);
 
-  // The same settings, species and seed repeat the run exactly.
+  // The same settings, species and seed repeat the run exactly, also when the census reads the cell
+  // lists because its index could not be made.
+  releaseCensusIndex();
   ASSERT_EQ(startSimulation(12345), 0);
   for (int t = 1; t <= 1000; t++) {
     advanceTick();
