@@ -1,0 +1,164 @@
+// FluidSynth under the sequencer: one synthesiser with a General MIDI soundfont, rendered into the mix.
+#include "platform/midi_synth.h"
+
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/audio.h"
+
+static fluid_settings_t* settings = nullptr;
+static fluid_synth_t* synth = nullptr;
+static int tried = 0;  // midiSynthLoad has run since the last release
+
+static const char* const kSoundfonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/soundfonts/default.sf2",
+};
+
+static const char* findSoundfont() {
+  const char* chosen = std::getenv("ZOA_SOUNDFONT");
+  if (chosen != nullptr) {
+    return (chosen[0] != '\0' && fluid_is_soundfont(chosen)) ? chosen : nullptr;
+  }
+  for (const char* path : kSoundfonts) {
+    if (fluid_is_soundfont(path)) {
+      return path;
+    }
+  }
+  return nullptr;
+}
+
+int midiSynthLoad() {
+  if (tried) {
+    return synth != nullptr ? 1 : 0;
+  }
+  tried = 1;
+  // FluidSynth's own notices would clutter the terminal the program runs in; its errors still show.
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  const char* path = findSoundfont();
+  if (path == nullptr) {
+    std::fprintf(stderr, "sound kit: no General MIDI soundfont found: music is silent\n");
+    return 0;
+  }
+  fluid_settings_t* s = new_fluid_settings();
+  if (s == nullptr) {
+    return 0;
+  }
+  fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
+  fluid_settings_setnum(s, "synth.gain", 0.5);
+  // Dry sound: no effect tails survive a stop, so a stopped tune is silent in the next buffer.
+  fluid_settings_setint(s, "synth.reverb.active", 0);
+  fluid_settings_setint(s, "synth.chorus.active", 0);
+  fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setint(s, "synth.threadsafe-api", 0);  // every call is made under the audio lock
+  fluid_synth_t* y = new_fluid_synth(s);
+  if (y == nullptr || fluid_synth_sfload(y, path, 1) == FLUID_FAILED) {
+    std::fprintf(stderr, "sound kit: the soundfont %s could not be loaded: music is silent\n", path);
+    if (y != nullptr) {
+      delete_fluid_synth(y);
+    }
+    delete_fluid_settings(s);
+    return 0;
+  }
+  audioLock();
+  settings = s;
+  synth = y;
+  audioUnlock();
+  return 1;
+}
+
+void midiSynthRelease() {
+  audioLock();
+  fluid_synth_t* y = synth;
+  fluid_settings_t* s = settings;
+  synth = nullptr;
+  settings = nullptr;
+  tried = 0;
+  audioUnlock();
+  if (y != nullptr) {
+    delete_fluid_synth(y);
+  }
+  if (s != nullptr) {
+    delete_fluid_settings(s);
+  }
+}
+
+int midiSynthReady() {
+  return synth != nullptr ? 1 : 0;
+}
+
+void midiSynthEvent(uint8_t status, uint8_t data1, uint8_t data2) {
+  if (synth == nullptr) {
+    return;
+  }
+  int channel = status & 0x0F;
+  switch (status & 0xF0) {
+    case 0x80:
+      fluid_synth_noteoff(synth, channel, data1);
+      break;
+    case 0x90:
+      fluid_synth_noteon(synth, channel, data1, data2);  // velocity 0 is a note-off
+      break;
+    case 0xA0:
+      fluid_synth_key_pressure(synth, channel, data1, data2);
+      break;
+    case 0xB0:
+      fluid_synth_cc(synth, channel, data1, data2);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(synth, channel, data1);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(synth, channel, data1);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+      break;
+    default:
+      break;
+  }
+}
+
+void midiSynthNotesOff() {
+  if (synth != nullptr) {
+    fluid_synth_all_notes_off(synth, -1);
+  }
+}
+
+void midiSynthSoundsOff() {
+  if (synth != nullptr) {
+    fluid_synth_all_sounds_off(synth, -1);
+  }
+}
+
+void midiSynthResetChannels() {
+  if (synth != nullptr) {
+    fluid_synth_system_reset(synth);
+  }
+}
+
+void midiSynthRender(int32_t* mix, int frames) {
+  if (synth == nullptr) {
+    return;
+  }
+  constexpr int kChunk = 256;
+  float left[kChunk];
+  float right[kChunk];
+  while (frames > 0) {
+    int n = frames < kChunk ? frames : kChunk;
+    fluid_synth_write_float(synth, n, left, 0, 1, right, 0, 1);
+    for (int i = 0; i < n; i++) {
+      float v = (left[i] + right[i]) * 16384.0f;  // the mean of the two sides, at 16-bit scale
+      v = v > 32767.0f ? 32767.0f : (v < -32768.0f ? -32768.0f : v);
+      mix[i] += static_cast<int32_t>(v);
+    }
+    mix += n;
+    frames -= n;
+  }
+}

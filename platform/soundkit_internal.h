@@ -1,0 +1,9 @@
+// Inside the sound kit: how its parts (effect channel, sequencer) are installed in the mix and removed.
+#pragma once
+
+// Put the source into its slot of the mix, stopped (soundKitInit).
+void soundKitEffectInstall();
+void soundKitMusicInstall();
+// Stop the source and take it out of the mix, releasing what it holds (soundKitClose).
+void soundKitEffectRemove();
+void soundKitMusicRemove();
