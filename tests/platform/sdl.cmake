@@ -10,8 +10,11 @@ if(ZOA_XVFB_RUN)
   add_test(NAME sdl_host_smoke
            COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
                    $<TARGET_FILE:sdl_demo> --check --script ${CMAKE_CURRENT_SOURCE_DIR}/sdl_smoke.script)
-  # No sound card is needed; X and SDL keep some allocations to the end, which are not our leaks.
-  set_tests_properties(sdl_host_smoke PROPERTIES
+  add_test(NAME sdl_host_sigint
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_sigint.sh $<TARGET_FILE:sdl_demo>)
+  # No sound card is needed; X and SDL's libraries (D-Bus) keep some allocations to the end, not our leaks.
+  set_tests_properties(sdl_host_smoke sdl_host_sigint PROPERTIES
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
                        TIMEOUT 60)
 else()

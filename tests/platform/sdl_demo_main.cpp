@@ -2,7 +2,8 @@
 //
 //   sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N]
 // Draws colour bars, an edge frame and text, shows the pointer and logs every keystroke ("key A S") and
-// every pointer change ("mouse X Y BUTTONS") on stdout; Escape ends it with status 0.
+// every pointer change ("mouse X Y BUTTONS") on stdout; "b" sounds the speaker at 440 Hz for 300 ms;
+// Escape ends it with status 0. When the host ends it (window closed, SIGINT), "shutdown" is logged.
 // --check: the smoke run: the program must have seen exactly the input of sdl_smoke.script (status 1 if not).
 // --idle-seconds N: only polls the mouse and the keyboard, as a dialog waiting for a click does, for N
 // seconds of BIOS ticks, then ends with status 0 (to measure what waiting costs).
@@ -18,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/speaker.h"
 
 namespace {
 
@@ -59,6 +61,11 @@ void drawStatus(int x, int y, int buttons, const char* lastKey) {
   gfxOutTextXY(14, 326, line);
 }
 
+void onShutdown() {
+  std::printf("shutdown\n");
+  std::fflush(stdout);
+}
+
 // What sdl_smoke.script types, as keyRead returns it.
 const int kExpectedKeys[] = {'a', 0, 59, 'H', 'i', 0, 72, 27};
 
@@ -92,6 +99,7 @@ int main(int argc, char** argv) {
   if (hostOpen(options) != 0) {
     return 1;
   }
+  hostOnShutdown(onShutdown);
   drawTestPicture();
   mouseDriverReset();
   mouseDriverShow();
@@ -158,6 +166,11 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     drawStatus(lastX, lastY, lastButtons, lastKey);
+    if (k == 'b') {
+      speakerSound(440);
+      delayMs(300);
+      speakerOff();
+    }
     if (k == 27) {
       break;
     }
