@@ -1,88 +1,68 @@
-// rscbuild: builds the resource library (ZOA.RSC) from a folder of sources.
-//
-// Usage: rscbuild OUT.RSC SRCDIR
-// Every regular file of SRCDIR (names starting with '.' are skipped) becomes one element, in the order of
-// the names' character codes:
-//   NAME.BTN.txt  text pixel art of one 20 x 20 button icon  -> element NAME.BTN (246 bytes)
-//   NAME.ICN.txt  text pixel art of 1 to 32 frames of 32 x 32 -> element NAME.ICN (16-bit last-frame index,
-//                 then 518 bytes a frame)
-//   anything else stored as it is under its own name.
-// Element names have at most 12 characters.
-//
-// Library format (little-endian): "ZRSC", 16-bit version 1, 16-bit count N, N directory entries of
-// name[13] (NUL-padded), 32-bit offset, 32-bit length, then the elements' bytes.
-#include <algorithm>
+// rscbuild: builds the resource library (ZOA.RSC) from folders of sources, lists it, takes elements out.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/rsclib.h"
-#include "tools/rscbuild/pixelart.h"
+#include "tools/rscbuild/library_build.h"
+#include "tools/rscbuild/library_inspect.h"
+#ifdef ZOA_RSCBUILD_SHEET
+#include "tools/rscbuild/sheet.h"
+#endif
 
-namespace fs = std::filesystem;
+static const char kUsage[] =
+    "usage: rscbuild OUT.RSC FOLDER...        build a library from the sources in the folders\n"
+    "       rscbuild --list LIBRARY           list the elements with their sizes\n"
+    "       rscbuild --extract NAME [LIBRARY] write the element NAME to a file of its name here\n"
+    "       rscbuild --sheet OUT.png [LIBRARY] draw every icon and picture frame into a contact sheet\n"
+    "       rscbuild --help\n"
+    "LIBRARY is ZOA.RSC when left out. Sources, by their names:\n"
+    "  NAME.BTN.txt  20 x 20 icon as text pixel art (one hexadecimal colour digit a pixel)\n"
+    "  NAME.ICN.txt  32 x 32 picture frames as text pixel art, a blank line between frames\n"
+    "  NAME.VOC.txt  a sound-effect recipe, synthesised into a Creative Voice file\n"
+    "  NAME.MID.txt  a tune in the note notation, compiled into a Standard MIDI File\n"
+    "  any other file is stored as it is.\n";
 
-static int endsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+static int fail(const std::string& message) {
+  std::fprintf(stderr, "rscbuild: %s\n", message.c_str());
+  return 1;
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: rscbuild OUT.RSC SRCDIR\n");
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::string err;
+  if (argc >= 2 && std::strcmp(argv[1], "--list") == 0) {
+    if (argc != 3) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return listLibrary(argv[2], stdout, err) == 0 ? 0 : fail(err);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--extract") == 0) {
+    if (argc != 3 && argc != 4) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return extractElement(argc == 4 ? argv[3] : "ZOA.RSC", argv[2], err) == 0 ? 0 : fail(err);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--sheet") == 0) {
+    if (argc != 3 && argc != 4) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+#ifdef ZOA_RSCBUILD_SHEET
+    return writeContactSheet(argc == 4 ? argv[3] : "ZOA.RSC", argv[2]) == 0 ? 0 : 1;
+#else
+    return fail("this rscbuild was built without the contact sheet");
+#endif
+  }
+  if (argc < 3 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
-  std::error_code ec;
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(argv[2], ec)) {
-    std::string name = e.path().filename().string();
-    if (!name.empty() && name[0] != '.' && e.is_regular_file(ec)) {
-      names.push_back(name);
-    }
-  }
-  if (ec) {
-    std::fprintf(stderr, "rscbuild: can't read the folder %s\n", argv[2]);
-    return 1;
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> elementNames;
-  std::vector<std::vector<uint8_t>> datas;
-  for (const std::string& name : names) {
-    std::string path = (fs::path(argv[2]) / name).string();
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      std::fprintf(stderr, "rscbuild: can't read %s\n", path.c_str());
-      return 1;
-    }
-    std::string elementName = name;
-    std::vector<uint8_t> data;
-    int isButton = endsWith(name, ".BTN.txt");
-    if (isButton || endsWith(name, ".ICN.txt")) {
-      elementName = name.substr(0, name.size() - 4);
-      std::string err;
-      if (pixelArtToElement(text, isButton ? kPixelArtButton : kPixelArtIcon, data, err) != 0) {
-        std::fprintf(stderr, "rscbuild: %s: %s\n", path.c_str(), err.c_str());
-        return 1;
-      }
-    } else {
-      data.assign(text.begin(), text.end());
-    }
-    if (elementName.size() > static_cast<size_t>(kRscNameMax)) {
-      std::fprintf(stderr, "rscbuild: %s: the element name %s is longer than 12 characters\n", path.c_str(),
-                   elementName.c_str());
-      return 1;
-    }
-    elementNames.push_back(elementName);
-    datas.push_back(std::move(data));
-  }
-  std::vector<RscElement> elements;
-  for (size_t i = 0; i < datas.size(); i++) {
-    elements.push_back({elementNames[i].c_str(), datas[i].data(), datas[i].size()});
-  }
-  if (rscWriteLibrary(argv[1], elements.data(), static_cast<int>(elements.size())) != 0) {
-    return 1;
-  }
-  return 0;
+  std::vector<std::string> folders(argv + 2, argv + argc);
+  return buildLibrary(argv[1], folders) == 0 ? 0 : 1;
 }
