@@ -10,11 +10,17 @@ static int advance(uint16_t& state, uint16_t n) {
   return static_cast<int>((static_cast<uint32_t>(state) * n) >> 16);
 }
 
-void seedRandomFromClock(uint32_t clockTicks) { rngState = static_cast<uint16_t>(clockTicks); }
+void seedRandomFromClock(uint32_t clockTicks) {
+  rngState = static_cast<uint16_t>(clockTicks);
+}
 
-int nextIdleRandom(uint16_t n) { return advance(idleRngState, n); }
+int nextIdleRandom(uint16_t n) {
+  return advance(idleRngState, n);
+}
 
-void seedIdleRandomFromClock(uint32_t clockTicks) { idleRngState = static_cast<uint16_t>(clockTicks); }
+void seedIdleRandomFromClock(uint32_t clockTicks) {
+  idleRngState = static_cast<uint16_t>(clockTicks);
+}
 
 void seedSimulation(uint32_t clockTicks) {
   WorldSettings& s = simulation.settings;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// Begin: resetEnvironment, seed (a new randomSeed from clockTicks when randomOn is 1), placeInitialPopulation.
-// 0, or -1 when the population could not be placed (the message has been shown).
+// Begin: resetEnvironment, seed (a new randomSeed from clockTicks when randomOn is 1),
+// placeInitialPopulation. 0, or -1 when the population could not be placed (the message has been shown).
 int startSimulation(uint32_t clockTicks);
 
 // One iteration of the run loop: time + 1, interactionPass, movementPass, sproutPlants, then the

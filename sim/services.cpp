@@ -6,19 +6,29 @@
 
 static void defaultPlayEffect(int) {}
 
-static int defaultEffectPlaying() { return 0; }
+static int defaultEffectPlaying() {
+  return 0;
+}
 
-static void defaultShowMessage(const char* text) { std::fprintf(stderr, "%s\n", text); }
+static void defaultShowMessage(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+}
 
 // The pool is small (32 bytes a record); a modern heap has room for any limit the settings allow.
-static long defaultFreeMemory() { return 64L * 1024 * 1024; }
+static long defaultFreeMemory() {
+  return 64L * 1024 * 1024;
+}
 
-static void* defaultAllocateRecord(std::size_t size) { return ::operator new(size, std::nothrow); }
+static void* defaultAllocateRecord(std::size_t size) {
+  return ::operator new(size, std::nothrow);
+}
 
-static void defaultFreeRecord(void* record) { ::operator delete(record); }
+static void defaultFreeRecord(void* record) {
+  ::operator delete(record);
+}
 
-static const EngineServices defaults = {defaultPlayEffect,  defaultEffectPlaying,  defaultShowMessage,
-                                        defaultFreeMemory,  defaultAllocateRecord, defaultFreeRecord};
+static const EngineServices defaults = {defaultPlayEffect, defaultEffectPlaying,  defaultShowMessage,
+                                        defaultFreeMemory, defaultAllocateRecord, defaultFreeRecord};
 
 static EngineServices current = defaults;
 
@@ -31,16 +41,30 @@ void setEngineServices(const EngineServices& services) {
   current.freeRecord = services.freeRecord ? services.freeRecord : defaults.freeRecord;
 }
 
-void resetEngineServices() { current = defaults; }
+void resetEngineServices() {
+  current = defaults;
+}
 
-void playEffect(int effect) { current.playEffect(effect); }
+void playEffect(int effect) {
+  current.playEffect(effect);
+}
 
-int effectPlaying() { return current.effectPlaying(); }
+int effectPlaying() {
+  return current.effectPlaying();
+}
 
-void showMessage(const char* text) { current.showMessage(text); }
+void showMessage(const char* text) {
+  current.showMessage(text);
+}
 
-long freeMemory() { return current.freeMemory(); }
+long freeMemory() {
+  return current.freeMemory();
+}
 
-void* allocateRecord(std::size_t size) { return current.allocateRecord(size); }
+void* allocateRecord(std::size_t size) {
+  return current.allocateRecord(size);
+}
 
-void freeRecord(void* record) { current.freeRecord(record); }
+void freeRecord(void* record) {
+  current.freeRecord(record);
+}

@@ -1,4 +1,5 @@
-// World model of the simulator: the simulation document, species, pooled world objects, the environment and its operations.
+// World model of the simulator: the simulation document, species, pooled world objects, the environment and
+// its operations.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,11 @@ constexpr int CENSUS_LIMIT = 30;   // at most 30 neighbours of one kind are reco
 constexpr int GENE_COUNT = 9;      // action genes per animal
 constexpr int ALLELE_COUNT = 16;
 constexpr int LAB_NOTE_LINES = 14;
-constexpr int LAB_NOTE_SIZE = 60;       // 59 characters and a zero
-constexpr int NAME_SIZE = 9;            // 8 characters and a zero
-constexpr int SLOT_SIZE = 10;           // flag character, 8 name characters and a zero
+constexpr int LAB_NOTE_SIZE = 60;         // 59 characters and a zero
+constexpr int NAME_SIZE = 9;              // 8 characters and a zero
+constexpr int SLOT_SIZE = 10;             // flag character, 8 name characters and a zero
 constexpr int FOOD_ENERGY_LIMIT = 20000;  // an animal gains food only while below this energy
-constexpr int MARKER_LIMIT = 20;        // explosion markers drawn per frame; older ones go back to the pool
+constexpr int MARKER_LIMIT = 20;          // explosion markers drawn per frame; older ones go back to the pool
 
 // ---------------------------------------------------------------------------------------------
 // Alleles: the value of one action gene. 0..7 are also the headings, clockwise from north.
@@ -96,8 +97,8 @@ constexpr int WORLD_SETTINGS_COUNT = 19;
 // Simulation: the document that is saved and loaded.
 
 struct Simulation {
-  char name[NAME_SIZE];                             // file name without extension
-  char speciesSlots[SPECIES_SLOTS][SLOT_SIZE];      // "Y"/"N" then the species name
+  char name[NAME_SIZE];                         // file name without extension
+  char speciesSlots[SPECIES_SLOTS][SLOT_SIZE];  // "Y"/"N" then the species name
   WorldSettings settings;
   char labNotes[LAB_NOTE_LINES][LAB_NOTE_SIZE];
 };
@@ -106,21 +107,21 @@ struct Simulation {
 // WorldObject: one pooled record; an animal (speciesIndex 0..11), a plant (12) or an explosion marker.
 
 struct WorldObject {
-  WorldObject* next;        // next record of the same list (cell, free list or explosions)
-  int16_t x;                // 0..271
-  int16_t y;                // 0..159
-  int16_t energy;           // animal: energy; plant: remaining life; marker: explosion stage -1..2
-  uint8_t energyFraction;   // 0..31, remainder of energy use in 1/32 units
-  uint8_t stepFraction;     // 0..31, remainder of movement in 1/32 pixel
-  uint8_t processed;        // 1 once the record has been handled by the movement pass of this tick
-  uint8_t speed;            // speed of the current movement step, 1/32 pixel per tick
-  uint8_t nextSpeed;        // speed chosen for the next movement step
-  uint8_t heading;          // 0..7 direction of the current movement step
-  uint8_t nextHeading;      // 0..7 direction chosen for the next movement step
-  uint8_t speciesIndex;     // slot 0..11, or PLANT_INDEX
+  WorldObject* next;          // next record of the same list (cell, free list or explosions)
+  int16_t x;                  // 0..271
+  int16_t y;                  // 0..159
+  int16_t energy;             // animal: energy; plant: remaining life; marker: explosion stage -1..2
+  uint8_t energyFraction;     // 0..31, remainder of energy use in 1/32 units
+  uint8_t stepFraction;       // 0..31, remainder of movement in 1/32 pixel
+  uint8_t processed;          // 1 once the record has been handled by the movement pass of this tick
+  uint8_t speed;              // speed of the current movement step, 1/32 pixel per tick
+  uint8_t nextSpeed;          // speed chosen for the next movement step
+  uint8_t heading;            // 0..7 direction of the current movement step
+  uint8_t nextHeading;        // 0..7 direction chosen for the next movement step
+  uint8_t speciesIndex;       // slot 0..11, or PLANT_INDEX
   uint8_t genes[GENE_COUNT];  // own action genes
-  uint8_t metabolism;       // own metabolism gene
-  uint8_t spawnThreshold;   // own spawn threshold gene
+  uint8_t metabolism;         // own metabolism gene
+  uint8_t spawnThreshold;     // own spawn threshold gene
 };
 
 using Animal = WorldObject;

@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
 }
 // The counting operator new above takes its memory from malloc, so free is the matching release.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 // The world as it stands before the measured tick: every record, the environment and the generator.
 struct Snapshot {
@@ -131,7 +135,11 @@ static void BM_TickOfACrowdedWorld(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocatedDuringTicks), benchmark::Counter::kAvgIterations);
   releasePool();
 }
-BENCHMARK(BM_TickOfACrowdedWorld)->UseManualTime()->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOfACrowdedWorld)
+    ->UseManualTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // A free-running world: ticks follow each other without restoring, as in a real run.
 static void BM_FreeRunningTicks(benchmark::State& state) {

@@ -9,13 +9,14 @@ struct MetabolismCase {
 };
 
 TEST_F(BehaviourTest, MetabolismOfOneTurn) {
-  const MetabolismCase cases[] = {
-      {32, 32, 0, 1, 0},    {50, 50, 0, 1, 18},  {50, 50, 20, 2, 6},   {50, 0, 0, 0, 26},
-      {50, 0, 10, 1, 4},    {1, 0, 31, 1, 0},    {1, 1, 30, 0, 31},    {100, 100, 31, 4, 3},
-      {100, 7, 0, 3, 4},    // the cost follows the metabolism gene, not the speed used
-      {0, 0, 0, 0, 1},      // a damaged gene of 0 still costs 1/32 while still
-      {255, 255, 31, 8, 30},
-  };
+  const MetabolismCase cases[] =
+      {
+          {32, 32, 0, 1, 0},     {50, 50, 0, 1, 18}, {50, 50, 20, 2, 6}, {50, 0, 0, 0, 26},
+          {50, 0, 10, 1, 4},     {1, 0, 31, 1, 0},   {1, 1, 30, 0, 31},  {100, 100, 31, 4, 3},
+          {100, 7, 0, 3, 4},  // the cost follows the metabolism gene, not the speed used
+          {0, 0, 0, 0, 1},    // a damaged gene of 0 still costs 1/32 while still
+          {255, 255, 31, 8, 30},
+      };
   for (const MetabolismCase& c : cases) {
     Animal a{};
     a.metabolism = static_cast<uint8_t>(c.metabolism);
@@ -71,13 +72,13 @@ TEST_F(BehaviourTest, AllelesWithoutCompany) {
   // metabolism 40; no friends, no foes.
   rngState = 1234;  // nextRandom(8) gives (38939 * 8) >> 16 = 4
   const AlleleCase cases[] = {
-      {UPARROW, 3, 3, 0, 0, 40, 0},  {URARROW, 3, 3, 0, 1, 40, 0}, {RTARROW, 3, 3, 0, 2, 40, 0},
-      {DRARROW, 3, 3, 0, 3, 40, 0},  {DNARROW, 3, 3, 0, 4, 40, 0}, {DLARROW, 3, 3, 0, 5, 40, 0},
-      {LTARROW, 3, 3, 0, 6, 40, 0},  {ULARROW, 3, 3, 0, 7, 40, 0}, {STOP, 3, 5, 40, 5, 0, 0},
-      {ANYDIR, 3, 3, 0, 4, 40, 1},   {LTURN, 0, 2, 0, 7, 0, 0},    {LTURN, 5, 2, 9, 4, 9, 0},
-      {RTURN, 7, 2, 9, 0, 9, 0},     {RTURN, 2, 2, 9, 3, 9, 0},    {UTURN, 5, 0, 9, 1, 9, 0},
-      {UTURN, 3, 0, 9, 7, 9, 0},     {JOIN, 3, 6, 12, 6, 12, 0},   {SPLIT, 3, 6, 12, 6, 12, 0},
-      {CRUISE, 3, 6, 12, 6, 12, 0},  {16, 3, 6, 12, 6, 12, 0},     {255, 3, 6, 12, 6, 12, 0},
+      {UPARROW, 3, 3, 0, 0, 40, 0}, {URARROW, 3, 3, 0, 1, 40, 0}, {RTARROW, 3, 3, 0, 2, 40, 0},
+      {DRARROW, 3, 3, 0, 3, 40, 0}, {DNARROW, 3, 3, 0, 4, 40, 0}, {DLARROW, 3, 3, 0, 5, 40, 0},
+      {LTARROW, 3, 3, 0, 6, 40, 0}, {ULARROW, 3, 3, 0, 7, 40, 0}, {STOP, 3, 5, 40, 5, 0, 0},
+      {ANYDIR, 3, 3, 0, 4, 40, 1},  {LTURN, 0, 2, 0, 7, 0, 0},    {LTURN, 5, 2, 9, 4, 9, 0},
+      {RTURN, 7, 2, 9, 0, 9, 0},    {RTURN, 2, 2, 9, 3, 9, 0},    {UTURN, 5, 0, 9, 1, 9, 0},
+      {UTURN, 3, 0, 9, 7, 9, 0},    {JOIN, 3, 6, 12, 6, 12, 0},   {SPLIT, 3, 6, 12, 6, 12, 0},
+      {CRUISE, 3, 6, 12, 6, 12, 0}, {16, 3, 6, 12, 6, 12, 0},     {255, 3, 6, 12, 6, 12, 0},
   };
   for (const AlleleCase& c : cases) {
     Animal a{};
@@ -140,13 +141,12 @@ struct StepCase {
 
 TEST_F(BehaviourTest, MovementStepWrapsOntoTheTorus) {
   const StepCase cases[] = {
-      {270, 10, 2, 128, 0, 2, 10, 0},    // east 4 pixels across the right edge
-      {10, 1, 0, 96, 0, 10, 158, 0},     // north 3 pixels across the top edge
-      {0, 0, 7, 32, 0, 271, 159, 0},     // northwest across both edges
-      {271, 159, 3, 32, 0, 0, 0, 0},     // southeast across both edges
-      {50, 50, 4, 31, 0, 50, 50, 31},    // not yet a whole pixel
-      {50, 50, 4, 31, 1, 50, 51, 0},
-      {50, 50, 6, 0, 17, 50, 50, 17},    // stopped
+      {270, 10, 2, 128, 0, 2, 10, 0},  // east 4 pixels across the right edge
+      {10, 1, 0, 96, 0, 10, 158, 0},   // north 3 pixels across the top edge
+      {0, 0, 7, 32, 0, 271, 159, 0},   // northwest across both edges
+      {271, 159, 3, 32, 0, 0, 0, 0},   // southeast across both edges
+      {50, 50, 4, 31, 0, 50, 50, 31},  // not yet a whole pixel
+      {50, 50, 4, 31, 1, 50, 51, 0},    {50, 50, 6, 0, 17, 50, 50, 17},  // stopped
       {3, 50, 5, 255, 31, 267, 58, 30},  // a damaged metabolism of 255: 8 pixels
   };
   for (const StepCase& c : cases) {

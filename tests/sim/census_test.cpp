@@ -13,18 +13,17 @@ struct DistanceCase {
 
 TEST_F(CensusTest, PerceptionDistanceAcrossTheEdges) {
   const DistanceCase cases[] = {
-      {0, 0, 271, 159, 1},     // diagonal neighbour across both edges
-      {100, 50, 108, 50, 1},   // dx 8
-      {100, 50, 109, 50, 0},   // dx 9
-      {100, 50, 105, 54, 0},   // dx 5 + dy 4 = 9 exceeds the radius
-      {100, 50, 104, 54, 1},   // sum 8
-      {100, 50, 100, 42, 1},   // dy 8
-      {3, 80, 267, 80, 1},     // across the left edge: dx 8
-      {3, 80, 266, 80, 0},     // dx 9
-      {136, 157, 136, 5, 1},   // across the bottom edge: dy 8
-      {136, 157, 136, 6, 0},
-      {268, 2, 3, 155, 0},     // dx 7, dy 7 across both edges: sum 14
-      {270, 1, 1, 158, 1},     // dx 3, dy 3 across both edges
+      {0, 0, 271, 159, 1},                         // diagonal neighbour across both edges
+      {100, 50, 108, 50, 1},                       // dx 8
+      {100, 50, 109, 50, 0},                       // dx 9
+      {100, 50, 105, 54, 0},                       // dx 5 + dy 4 = 9 exceeds the radius
+      {100, 50, 104, 54, 1},                       // sum 8
+      {100, 50, 100, 42, 1},                       // dy 8
+      {3, 80, 267, 80, 1},                         // across the left edge: dx 8
+      {3, 80, 266, 80, 0},                         // dx 9
+      {136, 157, 136, 5, 1},                       // across the bottom edge: dy 8
+      {136, 157, 136, 6, 0}, {268, 2, 3, 155, 0},  // dx 7, dy 7 across both edges: sum 14
+      {270, 1, 1, 158, 1},                         // dx 3, dy 3 across both edges
   };
   for (const DistanceCase& c : cases) {
     resetEnvironment();
@@ -97,7 +96,9 @@ TEST_F(CensusTest, TheIndexedCensusAgreesWithTheCellLists) {
   rngState = 99;
   for (int i = 0; i < 400; i++) {
     const int slot = nextRandom(2);
-    const int x = nextRandom(4) == 0 ? 130 + nextRandom(6) : nextRandom(2) ? nextRandom(12) : 262 + nextRandom(10);
+    const int x = nextRandom(4) == 0 ? 130 + nextRandom(6)
+                  : nextRandom(2)    ? nextRandom(12)
+                                     : 262 + nextRandom(10);
     const int y = nextRandom(2) ? nextRandom(10) : 150 + nextRandom(10);
     addAnimal(slot, x, nextRandom(3) == 0 ? 80 + nextRandom(5) : y);
   }

@@ -65,11 +65,10 @@ struct HuntCase {
 
 TEST_F(FeedingTest, HuntTakesFourTimesTheSpawnCost) {
   const HuntCase cases[] = {
-      {1000, 5000, 100, 1000, 1100},
-      {0, 10, 100, 10, 1100},              // nothing lost at cost 0
-      {1000, 3000, 20000, -1000, 20000},   // a well-fed hunter gains nothing
-      {9000, 30000, 100, -6000, 1100},     // 36000 does not fit 16 bits; the victim still loses it
-      {9999, 100, 100, INT16_MIN, 1100},   // the loss stops at the bottom of the range
+      {1000, 5000, 100, 1000, 1100},        {0, 10, 100, 10, 1100},  // nothing lost at cost 0
+      {1000, 3000, 20000, -1000, 20000},                             // a well-fed hunter gains nothing
+      {9000, 30000, 100, -6000, 1100},       // 36000 does not fit 16 bits; the victim still loses it
+      {9999, 100, 100, INT16_MIN, 1100},     // the loss stops at the bottom of the range
       {-5000, 20000, 100, INT16_MAX, 1100},  // a negative cost from a damaged file gives, up to the top
   };
   simulation.settings.animalFoodEnergy = 1000;
@@ -129,7 +128,7 @@ TEST_F(FeedingTest, MetabolismAndThresholdDriftWithinTheirRanges) {
   speciesTable[0].metabolismMutationRate = 100;
   speciesTable[0].thresholdMutationRate = 100;
   const DriftCase cases[] = {
-      {50, 150, 8, 2, 54, 151}, {3, 1, 0, 0, 1, 1}, {99, 250, 8, 2, 100, 250},
+      {50, 150, 8, 2, 54, 151}, {3, 1, 0, 0, 1, 1},     {99, 250, 8, 2, 100, 250},
       {50, 150, 4, 1, 50, 150}, {200, 0, 4, 1, 100, 1},  // damaged genes come back into range
   };
   for (const DriftCase& c : cases) {
@@ -173,9 +172,15 @@ struct SpawnCase {
 
 TEST_F(FeedingTest, SpawningConditions) {
   const SpawnCase cases[] = {
-      {150, 1500, 1000, 500, 0, 1500}, {150, 1501, 1000, 500, 1, 501},  {100, 1200, 1200, 500, 0, 1200},
-      {100, 1200, 1199, 500, 1, 1},    {100, 1200, 0, 500, 1, 1200},    {100, 5000, 1000, 1, 0, 5000},
-      {0, 1, 0, 500, 1, 1},            {250, 2501, -100, 500, 1, 2601}, {100, 30000, -9999, 500, 1, INT16_MAX},
+      {150, 1500, 1000, 500, 0, 1500},
+      {150, 1501, 1000, 500, 1, 501},
+      {100, 1200, 1200, 500, 0, 1200},
+      {100, 1200, 1199, 500, 1, 1},
+      {100, 1200, 0, 500, 1, 1200},
+      {100, 5000, 1000, 1, 0, 5000},
+      {0, 1, 0, 500, 1, 1},
+      {250, 2501, -100, 500, 1, 2601},
+      {100, 30000, -9999, 500, 1, INT16_MAX},
   };
   for (const SpawnCase& c : cases) {
     resetEnvironment();

@@ -4,9 +4,9 @@
 using PassesTest = SimTest;
 
 TEST_F(PassesTest, ARecordThatMovesIntoALaterCellIsNotMovedAgain) {
-  Animal* right = addAnimal(0, 7, 3, 1000, 2, 32);   // east into cell (0, 1)
-  Animal* down = addAnimal(0, 40, 7, 1000, 4, 64);    // south into row 1
-  Animal* up = addAnimal(0, 40, 80, 1000, 0, 32);     // north into an earlier row
+  Animal* right = addAnimal(0, 7, 3, 1000, 2, 32);       // east into cell (0, 1)
+  Animal* down = addAnimal(0, 40, 7, 1000, 4, 64);       // south into row 1
+  Animal* up = addAnimal(0, 40, 80, 1000, 0, 32);        // north into an earlier row
   Animal* across = addAnimal(0, 271, 159, 1000, 3, 32);  // the last cell into the first
   interactionPass();
   movementPass();

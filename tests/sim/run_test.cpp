@@ -122,7 +122,7 @@ TEST_F(RunTest, PinnedWholeRunOfASmallWorld) {
   }
   const uint64_t hash = stateHash();
   // Pinned once the first ticks had been checked by hand; a change here changes every stored run.
-  const std::vector<int> pinnedPopulations = {51, 61, 62,  69,  49,  131, 60,  165,
+  const std::vector<int> pinnedPopulations = {51, 61,  62,  69,  49,  131, 60,  165,
                                               86, 193, 105, 195, 125, 175, 151, 148};
   const uint64_t pinnedHash = 6036761452506582469ull;
   EXPECT_EQ(populations, pinnedPopulations);

@@ -7,8 +7,8 @@ using WorldTest = SimTest;
 
 TEST_F(WorldTest, SimulationDefaults) {
   const WorldSettings& s = simulation.settings;
-  const int16_t expected[WORLD_SETTINGS_COUNT] = {100, 50, 100, 100, 500, 0, 0, 100, 500, 1000,
-                                                  1000, 1000, 3, 0, 8, 1, 1234, 0, 0};
+  const int16_t expected[WORLD_SETTINGS_COUNT] = {100,  50,   100, 100, 500, 0, 0,    100, 500, 1000,
+                                                  1000, 1000, 3,   0,   8,   1, 1234, 0,   0};
   static_assert(sizeof(WorldSettings) == WORLD_SETTINGS_COUNT * sizeof(int16_t));
   EXPECT_EQ(0, std::memcmp(&s, expected, sizeof expected));
   EXPECT_STREQ(simulation.speciesSlots[0], "Y");
