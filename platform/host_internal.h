@@ -68,12 +68,22 @@ int machineKeyByName(const char* name, uint8_t* ascii, uint8_t* scan);
 // Composes what the user sees: the shown page through the 16-colour palette as 0xAARRGGBB (alpha FF),
 // 640 x 350, row-major, with the pointer drawn on top from its masks (screen mask ANDed, cursor mask
 // XORed, on the colour indexes; the hot spot at the pointer position) while the driver shows it.
+// While the player screen is open it composes that instead (see composedFrameSize).
 // A pointer hidden less than kPointerHideGraceMicros ago counts as shown, so the brief hide/draw/show of
 // every drawing call does not make it flicker. `out` holds 640 * 350 words.
 void composeFrame(uint32_t* out, uint64_t nowMicros);
 
 // Writes a 640 x 350 ARGB frame as an RGB PNG. Returns 0, or -1 after a message on stderr.
 int writeFramePng(const char* path, const uint32_t* argb);
+// The same for a frame of width x height (the player screen's 320 x 200).
+int writeFramePngSized(const char* path, const uint32_t* argb, int width, int height);
+
+// The player screen (player_screen.h) as the composer sees it. While it is open, composeFrame composes its
+// 320 x 200 pixels through its palette instead of the shown page (no pointer), and composedFrameSize gives
+// 320 x 200; otherwise 640 x 350. playerScreenCompose answers 0 (and writes nothing) while it is closed.
+void composedFrameSize(int* width, int* height);
+int playerScreenCompose(uint32_t* out);
+void playerScreenReset();  // closes the player screen: the power-on state of machineReset
 
 // ---- the host -------------------------------------------------------------------------------------------
 class Host {

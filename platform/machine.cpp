@@ -23,6 +23,7 @@ void machineReset() {
   std::memcpy(gMachine.shapeMasks, kDefaultPointer, sizeof kDefaultPointer);
   gMachine.pendingScan = -1;
   gMachine.frameDirty = 1;
+  playerScreenReset();
 }
 
 void machineMouseMove(int x, int y) {
@@ -97,6 +98,9 @@ int machineKeyByName(const char* name, uint8_t* ascii, uint8_t* scan) {
 }
 
 void composeFrame(uint32_t* out, uint64_t nowMicros) {
+  if (playerScreenCompose(out)) {
+    return;  // the player's 256-colour screen is up: no pages, no pointer
+  }
   const uint8_t* page = gMachine.pages[gMachine.visualPage];
   uint32_t argb[16];
   for (int i = 0; i < 16; i++) {

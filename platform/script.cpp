@@ -242,7 +242,10 @@ uint64_t scriptNextDue() {
 static int takeShot(const ScriptLine& line, uint64_t now) {
   std::vector<uint32_t> frame(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   composeFrame(frame.data(), now);
-  if (writeFramePng(line.text.c_str(), frame.data()) != 0) {
+  int width = 0;
+  int height = 0;
+  composedFrameSize(&width, &height);
+  if (writeFramePngSized(line.text.c_str(), frame.data(), width, height) != 0) {
     std::fprintf(stderr, "script %s, line %d: the shot was not written\n", script.source.c_str(),
                  line.lineNo);
     return -1;

@@ -21,8 +21,11 @@ constexpr uint64_t kIdleSleepMicros = 2000;  // an idle poll gives the processor
 
 uint64_t sCounterStart = 0;
 uint64_t sCounterFrequency = 1;
-uint64_t sFrameInterval = 1000000 / kMaxRefreshHz;
-uint64_t sLastPresent = 0;
+// Presentation keeps to the display's refresh periods, counted on the host clock like the VGA's retrace:
+// at most one frame a period. A run's flips come just after the 70 Hz period boundaries (each a little
+// late, as sleeps overshoot), so every flip falls in a new period and each tick's frame is shown.
+uint64_t sRefreshHz = kMaxRefreshHz;
+uint64_t sLastPresentPeriod = 0;
 int sPresentedOnce = 0;
 int sWindowDirty = 0;       // the window needs the picture again (exposed, resized)
 uint64_t sGraceEnds = 0;    // when a pointer drawn during its hide grace must be taken away again
@@ -175,14 +178,18 @@ void presentIfDue(uint64_t now) {
   if (!gMachine.frameDirty && !sWindowDirty && !graceOver && sPresentedOnce) {
     return;
   }
-  if (sPresentedOnce && now - sLastPresent < sFrameInterval) {
+  uint64_t period = now * sRefreshHz / 1000000;
+  if (sPresentedOnce && period == sLastPresentPeriod) {
     return;
   }
   gMachine.frameDirty = 0;
   sWindowDirty = 0;
   composeFrame(sFrame, now);
-  sdlVideoPresent(sFrame, kScreenWidth, kScreenHeight);
-  sLastPresent = now;
+  int width = 0;
+  int height = 0;
+  composedFrameSize(&width, &height);  // the player's 320 x 200 screen while it is open
+  sdlVideoPresent(sFrame, width, height);
+  sLastPresentPeriod = period;
   sPresentedOnce = 1;
   // A pointer hidden a moment ago is still drawn (so brief hides for drawing do not flicker); when the
   // hide lasts beyond the grace, the picture must be shown once more without it.
@@ -217,10 +224,10 @@ class SdlHost : public Host {
     if (refresh <= 0 || refresh > kMaxRefreshHz) {
       refresh = kMaxRefreshHz;
     }
-    sFrameInterval = 1000000 / static_cast<uint64_t>(refresh);
+    sRefreshHz = static_cast<uint64_t>(refresh);
     sdlAudioOpen();  // without a device the program runs silent
     SDL_StartTextInput();
-    sLastPresent = 0;
+    sLastPresentPeriod = 0;
     sPresentedOnce = 0;
     sWindowDirty = 1;
     sGraceEnds = 0;
@@ -273,6 +280,8 @@ class SdlHost : public Host {
   void sleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
 
   void idle() override { std::this_thread::sleep_for(std::chrono::microseconds(kIdleSleepMicros)); }
+
+  int audioPresent() override { return sdlAudioPresent(); }
 
   uint32_t startTickCount() override { return wallTicksSinceMidnight(); }
 

@@ -1,0 +1,97 @@
+// reelshow: plays a FLIC animation in a loop until a key is pressed, optionally with a tune from the library.
+//
+//   reelshow FLIC                 the animation, without music
+//   reelshow LIBRARY TUNE FLIC    the tune (a MIDI element of the resource library) behind the animation
+// Host options (--headless, --script FILE, --turbo) may come anywhere. Exit status: 0 after a key (or when
+// the window is closed), 1 after "There was an error." or the library message, 2 for a wrong command line,
+// 3 when a headless script ran out first.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host.h"
+#include "platform/soundkit.h"
+#include "player/flic_file.h"
+#include "player/play_flic.h"
+#include "player/player_machine.h"
+
+namespace {
+
+PlayerMachine machine;
+FlicFile flic;
+uint8_t* tune = nullptr;
+int kitOpen = 0;
+
+// Stops the music and closes the kit (three-argument form).
+void closeSound() {
+  if (!kitOpen) {
+    return;
+  }
+  soundKitStopSequence();
+  std::free(tune);
+  tune = nullptr;
+  soundKitClose();
+  kitOpen = 0;
+}
+
+// The host ends the program on its own (window closed, script ran out, SIGINT): the text screen, the
+// timer and the quiet come back all the same.
+void onShutdown() {
+  closeFlic(flic);
+  closeMachine(machine);
+  closeSound();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  options.title = "reelshow";
+  if (hostParseOptions(argc, argv, options) != 0) {
+    return 2;
+  }
+  if (argc != 2 && argc != 4) {
+    std::printf("reelshow: something's boogered!\n");
+    return 2;
+  }
+  int withTune = argc == 4;
+  const char* flicName = withTune ? argv[3] : argv[1];
+  if (withTune) {
+    soundKitInit();
+    kitOpen = 1;
+    if (soundKitOpenLibrary(argv[1]) < 1) {
+      std::printf("Error! Unable to open resource file!\n\n");
+      closeSound();
+      return 1;
+    }
+  }
+  if (hostOpen(options) != 0) {
+    closeSound();
+    return 2;
+  }
+  hostOnShutdown(onShutdown);
+  if (withTune) {
+    size_t size = 0;
+    tune = soundKitLoadElement(argv[2], &size);
+    if (tune != nullptr) {
+      soundKitPlayMidi(tune, size);  // a missing or unplayable tune: the animation plays without music
+    }
+  }
+  int status = openMachine(machine);
+  if (status == 0) {
+    status = openFlic(flic, flicName);
+    if (status == 0) {
+      flic.x = 0;
+      flic.y = 0;
+      status = playFlic(flic, machine);
+      closeFlic(flic);
+    }
+  }
+  closeMachine(machine);
+  closeSound();
+  hostClose();
+  if (status < 0 && status != kFlicKeyPressed) {
+    std::printf("reelshow: There was an error.\n");
+    return 1;
+  }
+  return 0;
+}
