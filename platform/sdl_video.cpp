@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl_geometry.h"
 
@@ -23,9 +24,10 @@ int sScaledW = 0;
 int sScaledH = 0;
 int sMaxTextureW = 0;
 int sMaxTextureH = 0;
-int sSharpScaling = 1;  // 0 on the software renderer, where the extra pass costs more than it gives
+int sSharpScaling = 1;  // 0 without a graphics processor, where the extra pass costs more than it gives
 int sFullscreen = 0;
 uint64_t sSnapAt = 0;  // 0: no snap due
+long sFramesPresented = 0;
 
 void destroyTexture(SDL_Texture** texture) {
   if (*texture != nullptr) {
@@ -89,6 +91,32 @@ SDL_Texture* scaledTexture(const SdlArea& area) {
   return sScaledTexture;
 }
 
+// 1 when the renderer draws with the processor: SDL's software renderer, or OpenGL by a software
+// rasteriser (as in virtual machines and under Xvfb).
+int rendererIsSoftware(const SDL_RendererInfo& info) {
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    return 1;
+  }
+  if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) {
+    return 0;
+  }
+  // The OpenGL renderers leave their context current; ask it who draws.
+  using GetStringFn = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) {
+    return 0;
+  }
+  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+  if (name == nullptr) {
+    return 0;
+  }
+  const char* text = reinterpret_cast<const char*>(name);
+  return (std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr ||
+          std::strstr(text, "Software Rasterizer") != nullptr || std::strstr(text, "swrast") != nullptr)
+             ? 1
+             : 0;
+}
+
 // The picture area in window points (what mouse events use), which differ from output pixels on
 // high-density displays.
 SdlArea windowArea() {
@@ -136,12 +164,13 @@ int sdlVideoOpen(const char* title) {
       sMaxTextureW = info.max_texture_width;
       sMaxTextureH = info.max_texture_height;
     }
-    // Without a graphics processor the enlarging pass doubles the work of every frame: smooth scaling only.
-    sSharpScaling = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ? 0 : 1;
+    // Without a graphics processor the enlarging pass doubles the work of every frame: one pass only.
+    sSharpScaling = rendererIsSoftware(info) ? 0 : 1;
   }
   SDL_ShowCursor(SDL_DISABLE);  // the program's own pointer is drawn on the picture
   sFullscreen = 0;
   sSnapAt = 0;
+  sFramesPresented = 0;
   return 0;
 }
 
@@ -180,7 +209,10 @@ void sdlVideoPresent(const uint32_t* argb, int w, int h) {
   SDL_Rect dst = {area.x, area.y, area.w, area.h};
   SDL_RenderCopy(sRenderer, source, nullptr, &dst);
   SDL_RenderPresent(sRenderer);
+  ++sFramesPresented;
 }
+
+long sdlVideoFramesPresented() { return sFramesPresented; }
 
 void sdlVideoSetWindowSize(int w, int h) {
   if (sWindow != nullptr) {

@@ -33,6 +33,8 @@ void sdlVideoWindowToScreen(int wx, int wy, int srcW, int srcH, int* sx, int* sy
 // Moves the host pointer onto screen pixel (sx, sy) of a srcW x srcH screen (the program set the mouse
 // position); the window point it went to is returned so the host can recognise the motion event it causes.
 void sdlVideoWarpTo(int sx, int sy, int srcW, int srcH, int* wx, int* wy);
+// Frames presented since the window opened (for measurements).
+long sdlVideoFramesPresented();
 // The name of SDL's renderer in use ("opengl", "software", ...), or "" while closed.
 const char* sdlVideoRendererName();
 // The display's refresh rate in Hz, or 0 when unknown.

@@ -5,6 +5,8 @@
 // every pointer change ("mouse X Y BUTTONS") on stdout; "b" sounds the speaker at 440 Hz for 300 ms;
 // Escape ends it with status 0. When the host ends it (window closed, SIGINT), "shutdown" is logged.
 // --check: the smoke run: the program must have seen exactly the input of sdl_smoke.script (status 1 if not).
+// --flips N: runs N paced page flips as the run loop does (a small drawing into the hidden page, then the
+// flip at the next 70 Hz retrace) and reports the flip rate and how many frames the window presented.
 // --idle-seconds N: only polls the mouse and the keyboard, as a dialog waiting for a click does, for N
 // seconds of BIOS ticks, then ends with status 0 (to measure what waiting costs).
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedrv.h"
+#include "platform/sdl_video.h"
 #include "platform/speaker.h"
 
 namespace {
@@ -75,12 +78,15 @@ int main(int argc, char** argv) {
   // Our own options first: the host's parser refuses options it does not know.
   int check = 0;
   long idleSeconds = 0;
+  long flips = 0;
   int kept = 1;
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = 1;
     } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) {
       idleSeconds = std::strtol(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--flips") == 0 && i + 1 < argc) {
+      flips = std::strtol(argv[++i], nullptr, 10);
     } else {
       argv[kept++] = argv[i];
     }
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "usage: sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N]\n");
+    std::fprintf(stderr, "usage: sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N] [--flips N]\n");
     return 2;
   }
   if (hostOpen(options) != 0) {
@@ -103,6 +109,30 @@ int main(int argc, char** argv) {
   drawTestPicture();
   mouseDriverReset();
   mouseDriverShow();
+
+  if (flips > 0) {
+    // Both pages get the picture; then each flip draws a moving bar into the hidden page and shows it.
+    drawTestPicture();
+    gfxSetActivePage(1);
+    drawTestPicture();
+    gfxSetVisualPage(0);
+    gfxSetFlipPacing(1);
+    long presentedBefore = sdlVideoFramesPresented();
+    uint32_t startTicks = tickCount();
+    for (long i = 0; i < flips; i++) {
+      int hidden = 1 - gfxVisualPage();
+      gfxSetActivePage(hidden);
+      gfxSetFillColor(static_cast<int>(i % 15) + 1);
+      gfxBar(20, 160, 619, 230);
+      gfxSetVisualPage(hidden);
+    }
+    uint32_t ticks = tickCount() - startTicks;
+    long presented = sdlVideoFramesPresented() - presentedBefore;
+    std::printf("%ld flips in %u BIOS ticks (%.1f a second), %ld frames presented\n", flips, ticks,
+                ticks > 0 ? static_cast<double>(flips) * 18.2065 / ticks : 0.0, presented);
+    hostClose();
+    return 0;
+  }
 
   if (idleSeconds > 0) {
     // A waiting loop as the dialogs have: nothing is drawn, the input is polled continuously.
