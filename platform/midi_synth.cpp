@@ -11,6 +11,10 @@
 static fluid_settings_t* settings = nullptr;
 static fluid_synth_t* synth = nullptr;
 static int tried = 0;  // midiSynthLoad has run since the last release
+// FluidSynth renders in blocks of 64 samples and starts the events sent between two calls at its next
+// block; the samples rendered so far, modulo 64, tell where in its block the synthesiser stands.
+constexpr int kFluidBlock = 64;
+static int blockPhase = 0;
 
 static const char* const kSoundfonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -69,6 +73,7 @@ int midiSynthLoad() {
   audioLock();
   settings = s;
   synth = y;
+  blockPhase = 0;
   audioUnlock();
   return 1;
 }
@@ -131,15 +136,29 @@ void midiSynthNotesOff() {
   }
 }
 
+// FluidSynth applies voice changes at its next rendering: one short block rendered and thrown away
+// makes them take effect now, so nothing of the old voices comes out after a later continue.
+static void flushVoices() {
+  float scratch[kFluidBlock];
+  fluid_synth_write_float(synth, kFluidBlock, scratch, 0, 1, scratch, 0, 1);
+}
+
 void midiSynthSoundsOff() {
   if (synth != nullptr) {
     fluid_synth_all_sounds_off(synth, -1);
+    flushVoices();
   }
 }
 
 void midiSynthResetChannels() {
   if (synth != nullptr) {
     fluid_synth_system_reset(synth);
+    flushVoices();
+    // A new tune starts at the start of a block, so it renders the same samples every time.
+    float scratch[kFluidBlock];
+    int rest = (kFluidBlock - blockPhase) % kFluidBlock;
+    fluid_synth_write_float(synth, rest, scratch, 0, 1, scratch, 0, 1);
+    blockPhase = 0;
   }
 }
 
@@ -153,6 +172,7 @@ void midiSynthRender(int32_t* mix, int frames) {
   while (frames > 0) {
     int n = frames < kChunk ? frames : kChunk;
     fluid_synth_write_float(synth, n, left, 0, 1, right, 0, 1);
+    blockPhase = (blockPhase + n) % kFluidBlock;
     for (int i = 0; i < n; i++) {
       float v = (left[i] + right[i]) * 16384.0f;  // the mean of the two sides, at 16-bit scale
       v = v > 32767.0f ? 32767.0f : (v < -32768.0f ? -32768.0f : v);
