@@ -56,4 +56,6 @@ void sdlAudioClose() {
   }
 }
 
-int sdlAudioPresent() { return sDevice != 0 ? 1 : 0; }
+int sdlAudioPresent() {
+  return sDevice != 0 ? 1 : 0;
+}

@@ -1,4 +1,5 @@
-// The SDL2 host: a real window, mouse, keyboard, monotonic clock and audio device under the platform services.
+// The SDL2 host: a real window, mouse, keyboard, monotonic clock and audio device under the platform
+// services.
 //
 // All SDL state is file-static (here and in sdl_video.cpp / sdl_audio.cpp). Each pump turns the pending
 // window events into the emulated mouse and keyboard, lets a script's due lines act, and presents the
@@ -27,14 +28,14 @@ uint64_t sCounterFrequency = 1;
 uint64_t sRefreshHz = kMaxRefreshHz;
 uint64_t sLastPresentPeriod = 0;
 int sPresentedOnce = 0;
-int sWindowDirty = 0;       // the window needs the picture again (exposed, resized)
-uint64_t sGraceEnds = 0;    // when a pointer drawn during its hide grace must be taken away again
-int sQuit = 0;              // window closed or SIGINT (SDL turns both into SDL_QUIT)
+int sWindowDirty = 0;     // the window needs the picture again (exposed, resized)
+uint64_t sGraceEnds = 0;  // when a pointer drawn during its hide grace must be taken away again
+int sQuit = 0;            // window closed or SIGINT (SDL turns both into SDL_QUIT)
 int sSdlUp = 0;
 // The pointer position the host last gave the machine, to notice when the program (or a script) moved it.
 int sHostMouseX = 0;
 int sHostMouseY = 0;
-int sWarpPending = 0;       // the motion event of our own pointer warp is still to come
+int sWarpPending = 0;  // the motion event of our own pointer warp is still to come
 int sWarpX = 0;
 int sWarpY = 0;
 uint32_t sFrame[kScreenWidth * kScreenHeight];
@@ -291,4 +292,6 @@ class SdlHost : public Host {
 }  // namespace
 
 // The caller owns the host (hostClose deletes it); its SDL state stays file-static, so one is open at a time.
-Host* createSdlHost() { return new SdlHost(); }
+Host* createSdlHost() {
+  return new SdlHost();
+}

@@ -11,18 +11,18 @@ struct KeyEntry {
 
 // Keys that never produce text but do produce a keystroke, with the BIOS codes of a PC keyboard.
 constexpr KeyEntry kKeys[] = {
-    {SDLK_RETURN, 13, 28},   {SDLK_KP_ENTER, 13, 28}, {SDLK_ESCAPE, 27, 1},  {SDLK_BACKSPACE, 8, 14},
-    {SDLK_TAB, 9, 15},       {SDLK_F1, 0, 59},        {SDLK_F2, 0, 60},      {SDLK_F3, 0, 61},
-    {SDLK_F4, 0, 62},        {SDLK_F5, 0, 63},        {SDLK_F6, 0, 64},      {SDLK_F7, 0, 65},
-    {SDLK_F8, 0, 66},        {SDLK_F9, 0, 67},        {SDLK_F10, 0, 68},     {SDLK_HOME, 0, 71},
-    {SDLK_UP, 0, 72},        {SDLK_PAGEUP, 0, 73},    {SDLK_LEFT, 0, 75},    {SDLK_RIGHT, 0, 77},
-    {SDLK_END, 0, 79},       {SDLK_DOWN, 0, 80},      {SDLK_PAGEDOWN, 0, 81}, {SDLK_INSERT, 0, 82},
+    {SDLK_RETURN, 13, 28}, {SDLK_KP_ENTER, 13, 28}, {SDLK_ESCAPE, 27, 1},   {SDLK_BACKSPACE, 8, 14},
+    {SDLK_TAB, 9, 15},     {SDLK_F1, 0, 59},        {SDLK_F2, 0, 60},       {SDLK_F3, 0, 61},
+    {SDLK_F4, 0, 62},      {SDLK_F5, 0, 63},        {SDLK_F6, 0, 64},       {SDLK_F7, 0, 65},
+    {SDLK_F8, 0, 66},      {SDLK_F9, 0, 67},        {SDLK_F10, 0, 68},      {SDLK_HOME, 0, 71},
+    {SDLK_UP, 0, 72},      {SDLK_PAGEUP, 0, 73},    {SDLK_LEFT, 0, 75},     {SDLK_RIGHT, 0, 77},
+    {SDLK_END, 0, 79},     {SDLK_DOWN, 0, 80},      {SDLK_PAGEDOWN, 0, 81}, {SDLK_INSERT, 0, 82},
     {SDLK_DELETE, 0, 83},
 };
 
 // The keypad's second meanings while Num Lock is off (with Num Lock on its digits arrive as text).
 constexpr KeyEntry kKeypad[] = {
-    {SDLK_KP_7, 0, 71}, {SDLK_KP_8, 0, 72}, {SDLK_KP_9, 0, 73}, {SDLK_KP_4, 0, 75},      {SDLK_KP_6, 0, 77},
+    {SDLK_KP_7, 0, 71}, {SDLK_KP_8, 0, 72}, {SDLK_KP_9, 0, 73}, {SDLK_KP_4, 0, 75}, {SDLK_KP_6, 0, 77},
     {SDLK_KP_1, 0, 79}, {SDLK_KP_2, 0, 80}, {SDLK_KP_3, 0, 81}, {SDLK_KP_0, 0, 82}, {SDLK_KP_PERIOD, 0, 83},
 };
 

@@ -17,7 +17,8 @@ constexpr uint64_t kSnapDelayMicros = 400000;  // a pause this long ends a resiz
 SDL_Window* sWindow = nullptr;
 SDL_Renderer* sRenderer = nullptr;
 SDL_Texture* sFrameTexture = nullptr;  // streaming, the frame's own size
-SDL_Texture* sScaledTexture = nullptr; // render target: the frame enlarged by whole factors, sampled linearly
+// Render target: the frame enlarged by whole factors, sampled linearly.
+SDL_Texture* sScaledTexture = nullptr;
 int sFrameW = 0;
 int sFrameH = 0;
 int sScaledW = 0;
@@ -191,7 +192,9 @@ void sdlVideoClose() {
   sScaledH = 0;
 }
 
-int sdlVideoIsOpen() { return sWindow != nullptr ? 1 : 0; }
+int sdlVideoIsOpen() {
+  return sWindow != nullptr ? 1 : 0;
+}
 
 void sdlVideoPresent(const uint32_t* argb, int w, int h) {
   if (sRenderer == nullptr || w < 1 || h < 1 || ensureFrameTexture(w, h) != 0) {
@@ -212,7 +215,9 @@ void sdlVideoPresent(const uint32_t* argb, int w, int h) {
   ++sFramesPresented;
 }
 
-long sdlVideoFramesPresented() { return sFramesPresented; }
+long sdlVideoFramesPresented() {
+  return sFramesPresented;
+}
 
 void sdlVideoSetWindowSize(int w, int h) {
   if (sWindow != nullptr) {

@@ -2,9 +2,8 @@
 //
 // Needs a display; without one (no DISPLAY) SDL's dummy video driver and the software renderer stand in.
 // When no window can be opened at all the benchmarks are skipped.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -64,4 +63,8 @@ void presentFrame(benchmark::State& state) {
 }  // namespace
 
 // Window sizes: the first size the host chooses, a wide window (letterboxed) and a large one.
-BENCHMARK(presentFrame)->Args({960, 720})->Args({1280, 720})->Args({1600, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(presentFrame)
+    ->Args({960, 720})
+    ->Args({1280, 720})
+    ->Args({1600, 1200})
+    ->Unit(benchmark::kMicrosecond);

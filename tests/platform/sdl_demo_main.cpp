@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "usage: sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N] [--flips N]\n");
+    std::fprintf(stderr,
+                 "usage: sdl_demo [--headless] [--script FILE] [--check] [--idle-seconds N] [--flips N]\n");
     return 2;
   }
   if (hostOpen(options) != 0) {
@@ -151,10 +152,11 @@ int main(int argc, char** argv) {
     }
     struct rusage after;
     getrusage(RUSAGE_SELF, &after);
-    long cpuMicros = (after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec -
-                      before.ru_stime.tv_sec) * 1000000L +
-                     (after.ru_utime.tv_usec - before.ru_utime.tv_usec) +
-                     (after.ru_stime.tv_usec - before.ru_stime.tv_usec);
+    long cpuMicros =
+        (after.ru_utime.tv_sec - before.ru_utime.tv_sec + after.ru_stime.tv_sec - before.ru_stime.tv_sec) *
+            1000000L +
+        (after.ru_utime.tv_usec - before.ru_utime.tv_usec) +
+        (after.ru_stime.tv_usec - before.ru_stime.tv_usec);
     long loopMicros = static_cast<long>(static_cast<long long>(ticks) * 10000000000LL / 182065);
     std::printf("waiting loop: %ld ms of processor time in %ld ms (%.1f%% of one core)\n", cpuMicros / 1000,
                 loopMicros / 1000, 100.0 * static_cast<double>(cpuMicros) / static_cast<double>(loopMicros));

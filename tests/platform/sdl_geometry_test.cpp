@@ -11,13 +11,13 @@ struct BoxCase {
 };
 
 constexpr BoxCase kBoxCases[] = {
-    {640, 480, {0, 0, 640, 480}},       // exact 4:3
+    {640, 480, {0, 0, 640, 480}},  // exact 4:3
     {800, 600, {0, 0, 800, 600}},
-    {1280, 720, {160, 0, 960, 720}},    // wide: borders left and right
+    {1280, 720, {160, 0, 960, 720}},  // wide: borders left and right
     {1920, 1080, {240, 0, 1440, 1080}},
-    {640, 700, {0, 110, 640, 480}},     // tall: borders above and below
-    {641, 481, {0, 0, 641, 480}},       // odd sizes round down, centred
-    {0, 0, {0, 0, 1, 1}},               // degenerate output: never empty
+    {640, 700, {0, 110, 640, 480}},  // tall: borders above and below
+    {641, 481, {0, 0, 641, 480}},    // odd sizes round down, centred
+    {0, 0, {0, 0, 1, 1}},            // degenerate output: never empty
     {1, 100, {0, 49, 1, 1}},
 };
 
@@ -36,14 +36,14 @@ TEST(SdlGeometry, WindowPointsMapToScreenPixelsAndClamp) {
   struct {
     int wx, wy, sx, sy;
   } cases[] = {
-      {160, 0, 0, 0},          // picture's top-left corner
-      {1119, 719, 639, 349},   // bottom-right corner
-      {640, 360, 320, 175},    // centre
-      {161, 2, 0, 0},          // still inside the first pixel (1.5 x 2.06 window pixels a screen pixel)
-      {162, 3, 1, 1},
-      {0, 0, 0, 0},            // in the left border: clamped
-      {-50, -50, 0, 0},        // outside the window (a drag that left it)
-      {1279, 719, 639, 349},   // right border
+      {160, 0, 0, 0},         // picture's top-left corner
+      {1119, 719, 639, 349},  // bottom-right corner
+      {640, 360, 320, 175},   // centre
+      {161, 2, 0, 0},         // still inside the first pixel (1.5 x 2.06 window pixels a screen pixel)
+      {162, 3, 1, 1},         // the second pixel
+      {0, 0, 0, 0},           // in the left border: clamped
+      {-50, -50, 0, 0},       // outside the window (a drag that left it)
+      {1279, 719, 639, 349},  // right border
       {5000, 5000, 639, 349},
   };
   for (const auto& c : cases) {
