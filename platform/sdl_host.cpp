@@ -1,5 +1,4 @@
-// The SDL2 host: a real window, mouse, keyboard, monotonic clock and audio device under the platform
-// services.
+// The SDL2 host: a real window, mouse, keyboard, clock and audio device under the platform services.
 //
 // All SDL state is file-static (here and in sdl_video.cpp / sdl_audio.cpp). Each pump turns the pending
 // window events into the emulated mouse and keyboard, lets a script's due lines act, and presents the
