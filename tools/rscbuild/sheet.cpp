@@ -235,6 +235,39 @@ void drawLogoStrip(const std::vector<uint8_t>* data, const int* frames, int left
   gfxSetViewport(0, 0, kScreenWidth - 1, kScreenHeight - 1, 1);
 }
 
+// Both mascots XORed over a patch of environment with plants (green) and animals of the two default species
+// (red, light cyan), as they walk across the main screen while the program is idle: each step shows the
+// next frame back and forth, so four places show the four frames.
+void drawWalk(const std::vector<uint8_t>* data, const int* frames, int left, int top, int right, int bottom) {
+  text(left, top, kLeftText, 0, "walking, XORed over the environment:");
+  const int envTop = top + 12;
+  bar(left, envTop, right, bottom, 0);
+  uint32_t seed = 12345;
+  for (int i = 0; i < 160; i++) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = left + 2 + static_cast<int>((seed >> 8) % static_cast<uint32_t>(right - left - 4));
+    seed = seed * 1103515245u + 12345u;
+    const int y = envTop + 2 + static_cast<int>((seed >> 8) % static_cast<uint32_t>(bottom - envTop - 4));
+    const int colour = i % 16 == 0 ? 4 : (i % 16 == 1 ? 11 : 2);
+    bar(x & ~1, y & ~1, (x & ~1) + 1, (y & ~1) + 1, colour);
+  }
+  for (int m = 0; m < 2; m++) {
+    const int count = frames[m];
+    if (count == 0) {
+      continue;
+    }
+    for (int step = 0; step < 4; step++) {
+      // Ping-pong order: 0, 1, ..., L, L - 1, ..., 1, 0, ...
+      const int period = count > 1 ? 2 * (count - 1) : 1;
+      const int phase = step % period;
+      const int frame = phase < count ? phase : period - phase;
+      const int x = left + 4 + step * ((right - left - 40) / 3);
+      const int y = envTop + 4 + m * 38 + (step % 2) * 2;
+      gfxPutImage(x, y, data[m].data() + 2 + static_cast<size_t>(kFrameBytes) * frame, kXorPut, kFrameBytes);
+    }
+  }
+}
+
 int drawPictures() {
   int status = 0;
   std::vector<uint8_t> data[6];
@@ -249,7 +282,9 @@ int drawPictures() {
     drawPicture(kPictures[i], data[i], frames[i], cursor[row], kPictureTop + kPictureRowHeight * row);
     cursor[row] += groupWidth(kPictures[i].name, frames[i]) + kGroupGap;
   }
-  drawLogoStrip(data, frames, cursor[1] + 8, kPictureTop + kPictureRowHeight);
+  drawLogoStrip(data, frames, cursor[1] + 4, kPictureTop + kPictureRowHeight);
+  drawWalk(data, frames, cursor[1] + 150, kPictureTop + kPictureRowHeight, kScreenWidth - 6,
+           kPictureTop + kPictureRowHeight + 93);
   return status;
 }
 

@@ -28,6 +28,9 @@ const DrumName kDrums[] = {
     {"maracas", 70}, {"claves", 75},  {"wood", 76},     {"lwood", 77},  {"triangle", 81}, {"shaker", 82},
 };
 
+// An hour at the fastest tempo: far beyond any tune, and well inside the numbers used.
+constexpr int kTuneMaxTicks = 300 * 60 * kTuneTicksPerQuarter;
+
 std::string where(int line) { return "line " + std::to_string(line) + ": "; }
 
 int readInt(const std::string& s, int min, int max, int& value) {
@@ -132,8 +135,8 @@ int expandRepeats(const std::vector<Token>& in, size_t& pos, int depth, std::vec
       }
       const Token& close = in[pos];
       int count = 0;
-      if (close.text.size() < 3 || close.text[1] != 'x' || readInt(close.text.substr(2), 2, 64, count) != 0) {
-        err = where(close.line) + "a repeat closes with ')x2' to ')x64', not '" + close.text + "'";
+      if (close.text.size() < 3 || close.text[1] != 'x' || readInt(close.text.substr(2), 2, 256, count) != 0) {
+        err = where(close.line) + "a repeat closes with ')x2' to ')x256', not '" + close.text + "'";
         return -1;
       }
       pos++;
@@ -155,15 +158,46 @@ int expandRepeats(const std::vector<Token>& in, size_t& pos, int depth, std::vec
   return 0;
 }
 
+// A track being played: where it is, the length and loudness of the notes that follow, and the last note
+// or rest, held back until the next token shows whether a length follows it.
 struct Voice {
   int tick;
   int length;
   int velocity;
   int gate;
+  int pending;  // 1 while a note or rest waits
+  int pendingLengthSet;  // 1 when its length has been given (after ':' or by a following length)
+  int pendingLength;
+  int pendingVelocity;
+  int pendingGate;
+  std::vector<int> pendingKeys;  // empty for a rest
 };
+
+void flushPending(Voice& v, TuneTrack& track) {
+  if (!v.pending) {
+    return;
+  }
+  int sounding = std::max(1, v.pendingLength * v.pendingGate / 100);
+  for (int key : v.pendingKeys) {
+    track.events.push_back({v.tick, 1, static_cast<uint8_t>(key), static_cast<uint8_t>(v.pendingVelocity)});
+    track.events.push_back({v.tick + sounding, 0, static_cast<uint8_t>(key), 0});
+  }
+  v.tick += v.pendingLength;
+  v.pending = 0;
+}
 
 int playToken(const Token& t, int percussion, int barTicks, Voice& v, TuneTrack& track, std::string& err) {
   const std::string& s = t.text;
+  int length = parseLength(s);
+  if (length > 0) {
+    if (v.pending && !v.pendingLengthSet) {
+      v.pendingLength = length;
+      v.pendingLengthSet = 1;
+    }
+    v.length = length;
+    return 0;
+  }
+  flushPending(v, track);
   if (s == "|") {
     if (v.tick % barTicks != 0) {
       err = where(t.line) + "the bar line comes at " + position(v.tick, barTicks) + " of track '" + track.name +
@@ -183,52 +217,43 @@ int playToken(const Token& t, int percussion, int barTicks, Voice& v, TuneTrack&
     (isVelocity ? v.velocity : v.gate) = value;
     return 0;
   }
-  int length = parseLength(s);
-  if (length > 0) {
-    v.length = length;
-    return 0;
-  }
   std::string body = s;
   int accent = 0;
   if (body[0] == '>') {
     accent = 20;
     body.erase(0, 1);
   }
-  length = v.length;
+  v.pendingLength = v.length;
+  v.pendingLengthSet = 0;
   size_t colon = body.find(':');
   if (colon != std::string::npos) {
-    length = parseLength(body.substr(colon + 1));
-    if (length <= 0) {
+    v.pendingLength = parseLength(body.substr(colon + 1));
+    if (v.pendingLength <= 0) {
       err = where(t.line) + "'" + body.substr(colon + 1) + "' is not a length (w h q e s, with . t +)";
       return -1;
     }
+    v.pendingLengthSet = 1;
     body.erase(colon);
   }
-  if (body == "r") {
-    v.tick += length;
-    return 0;
-  }
-  std::vector<int> keys;
-  size_t pos = 0;
-  while (pos <= body.size()) {
-    size_t end = body.find('/', pos);
-    std::string name = body.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    pos = end == std::string::npos ? body.size() + 1 : end + 1;
-    int key = parsePitch(name, percussion);
-    if (key < 0) {
-      err = where(t.line) + "'" + (name.empty() ? s : name) + "' is not a note" +
-            (percussion ? ", a drum name" : "") + " or a length";
-      return -1;
+  v.pendingKeys.clear();
+  if (body != "r") {
+    size_t pos = 0;
+    while (pos <= body.size()) {
+      size_t end = body.find('/', pos);
+      std::string name = body.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+      pos = end == std::string::npos ? body.size() + 1 : end + 1;
+      int key = parsePitch(name, percussion);
+      if (key < 0) {
+        err = where(t.line) + "'" + (name.empty() ? s : name) + "' is not a note" +
+              (percussion ? ", a drum name" : "") + " or a length";
+        return -1;
+      }
+      v.pendingKeys.push_back(key);
     }
-    keys.push_back(key);
   }
-  int sounding = std::max(1, length * v.gate / 100);
-  uint8_t velocity = static_cast<uint8_t>(std::min(127, v.velocity + accent));
-  for (int key : keys) {
-    track.events.push_back({v.tick, 1, static_cast<uint8_t>(key), velocity});
-    track.events.push_back({v.tick + sounding, 0, static_cast<uint8_t>(key), 0});
-  }
-  v.tick += length;
+  v.pendingVelocity = std::min(127, v.velocity + accent);
+  v.pendingGate = v.gate;
+  v.pending = 1;
   return 0;
 }
 
@@ -239,16 +264,17 @@ int finishTrack(const std::vector<Token>& tokens, int percussion, int barTicks, 
   if (expandRepeats(tokens, pos, 0, flat, err) != 0) {
     return -1;
   }
-  Voice v = {0, kTuneTicksPerQuarter, 90, 90};
+  Voice v = {0, kTuneTicksPerQuarter, 90, 90, 0, 0, 0, 0, 0, {}};
   for (const Token& t : flat) {
     if (playToken(t, percussion, barTicks, v, track, err) != 0) {
       return -1;
     }
-    if (v.tick > 60 * 60 * 1000) {
-      err = where(t.line) + "track '" + track.name + "' is far too long";
+    if (v.tick > kTuneMaxTicks) {
+      err = where(t.line) + "track '" + track.name + "' is longer than an hour";
       return -1;
     }
   }
+  flushPending(v, track);
   std::stable_sort(track.events.begin(), track.events.end(), [](const TuneEvent& a, const TuneEvent& b) {
     return a.tick != b.tick ? a.tick < b.tick : a.isOn < b.isOn;
   });
@@ -322,9 +348,12 @@ int parseTune(const std::string& text, Tune& tune, std::string& err) {
   };
   while (std::getline(lines, line)) {
     lineNo++;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) {
-      line.erase(hash);
+    // A comment starts with a '#' at the start of a word; inside a word it is a sharp (C#4).
+    for (size_t i = 0; i < line.size(); i++) {
+      if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+        line.erase(i);
+        break;
+      }
     }
     std::istringstream words(line);
     std::string word;

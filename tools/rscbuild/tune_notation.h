@@ -1,6 +1,7 @@
 // Tunes in a small note notation, compiled to Standard MIDI Files.
 //
-// One statement a line, '#' starts a comment. The head of a tune:
+// One statement a line; a '#' at the start of a word starts a comment (inside a word it is a sharp).
+// The head of a tune:
 //   title TEXT          the name written into the file (optional)
 //   tempo BPM           quarter notes a minute (20..300), required before the first track
 //   meter N/D           beats a bar and the beat's note value (default 4/4; D is 2, 4 or 8)
@@ -12,13 +13,15 @@
 //   C3/E3/G3            a chord: notes sounding together
 //   kick snare hat ...  on channel 10, the General MIDI drum names listed in tune_notation.cpp
 //   r                   a rest
+//   w h q e s           a length: whole, half, quarter, eighth, sixteenth; a '.' after the letter dots it,
+//                       a 't' makes it a triplet; '+' ties lengths together (h+e). Written after a note or
+//                       rest it gives that note its length (C4 q, r h); every length also becomes the
+//                       current length, the length of the notes that follow without one of their own
 //   NOTE:LEN r:LEN      a note, chord or rest of its own length, leaving the current length alone
-//   w h q e s           set the current length: whole, half, quarter, eighth, sixteenth; a '.' after the
-//                       letter dots it, a 't' makes it a triplet; '+' ties lengths together (h+e)
 //   >NOTE               an accented note (louder by 20)
 //   vN                  velocity of the notes that follow (1..127; default 90)
 //   gN                  gate: the part of its length a note sounds, in percent (10..100; default 90)
-//   ( ... )xN           the tokens between the brackets played N times (2..64); groups may nest
+//   ( ... )xN           the tokens between the brackets played N times (2..256); groups may nest
 //   |                   a bar line: the track must be at the start of a bar there
 // Every track must end at the same place, on a bar line, so the tune loops without a jump; every note
 // ends by then, so nothing hangs when the tune starts again.
