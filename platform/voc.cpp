@@ -28,10 +28,10 @@ void vocResample(const uint8_t* samples, size_t count, long rate, std::vector<in
   for (uint64_t j = 0; j < outCount; j++) {
     uint64_t at = j * static_cast<uint64_t>(rate);
     uint64_t i = at / kAudioRate;
-    int frac = static_cast<int>(at % kAudioRate);
+    int64_t frac = static_cast<int64_t>(at % kAudioRate);
     int a = samples[i] - 128;
     int b = i + 1 < count ? samples[i + 1] - 128 : a;
-    int v = a * 256 + (b - a) * 256 * frac / kAudioRate;
+    int v = a * 256 + static_cast<int>((b - a) * 256 * frac / kAudioRate);
     out.push_back(static_cast<int16_t>(v));
   }
 }
