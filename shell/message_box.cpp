@@ -1,0 +1,47 @@
+// The message box with its flashing bar and two-tone beep, and the yes/no question built on it.
+#include "shell/message_box.h"
+
+#include "dialogs/panel_text.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "shell/main_screen.h"
+#include "widgets/mouse.h"
+
+namespace {
+
+constexpr int kBarLeft = 100;
+constexpr int kBarTop = 18;
+constexpr int kBarRight = 500;
+constexpr int kBarBottom = 28;
+constexpr int kTextX = 300;
+
+void drawBar(int fill, const char* text) {
+  fillBar(kBarLeft, kBarTop, kBarRight, kBarBottom, fill);
+  mouse.hideForDrawing();
+  gfxSetTextJustify(kCenterText, kBottomText);
+  gfxSetColor(0);
+  gfxOutTextXY(kTextX, kBarBottom, text);
+  mouse.restoreAfterDrawing();
+}
+
+}  // namespace
+
+void messageBox(const char* text) {
+  for (int flash = 0; flash < 4; flash++) {
+    drawBar(15, text);
+    speakerSound(880);
+    pauseMs(100);
+    drawBar(4, text);
+    speakerSound(440);
+    pauseMs(25);
+  }
+  speakerOff();
+}
+
+int askQuestion(const char* text) {
+  messageBox(text);
+  mouse.hide();
+  lastKey = static_cast<char>(keyRead());
+  return lastKey == 'Y' || lastKey == 'y' ? 1 : 0;
+}

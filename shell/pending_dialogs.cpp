@@ -1,0 +1,12 @@
+// Calls of the dialogs and the introduction that are not part of the program yet: each does nothing.
+#include "shell/pending_dialogs.h"
+
+void openFileDialog(int) {}
+void openLabNotes(int) {}
+void openSystemControls() {}
+void openPlantControls() {}
+void openAnimalControls() {}
+void openSpeciesColours() {}
+void openSpeciesEditor(Species&, int) {}
+void runIntroduction() {}
+int introductionAvailable() { return 0; }

@@ -1,0 +1,23 @@
+// The program's entry: sound kit, resource library, the six effects, graphics, and the way back out.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/soundkit.h"
+#include "sim/services.h"
+
+// Result of resetting the digitised-sound device: above 0 when effects and music may be used; -1 when
+// an effect could not be loaded.
+extern int16_t soundStatus;
+// The six effects, indexed by Effect (openEffect .. eatPlantEffect); null when not loaded.
+extern SoundEffect* effectHandles[EFFECT_COUNT];
+// The library element of each effect, in loading order.
+extern const char* const effectElementNames[EFFECT_COUNT];
+
+// Plays a loaded effect at volume 0..255 when soundStatus is above 0; otherwise does nothing.
+// effectsOn is the caller's to test.
+void playEffect(int effect, int volume);
+
+// The whole program after the host options have been taken out of argv and the host chosen:
+// start-up, the main screen, shutdown. Returns the exit status, always 0.
+int runZoatrix(int argc, char** argv, const struct HostOptions& options);
