@@ -2,8 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+# zoatrix runs in this directory, so saved simulations and species stay between builds.
+RUN_DIR    ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zoatrix
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build build-asan run test clean
+.PHONY: all deps build build-asan run install test clean
 
 all: build
 
@@ -18,9 +21,16 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOA_SANITIZE=ON -DZOA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The program finds ZOA.RSC and the sample simulations in the build tree; a file in RUN_DIR takes precedence.
 run: build
-	@if [ -x $(BUILD)/shell/zoatrix ]; then cd $(BUILD) && ./shell/zoatrix $(ARGS); \
-	else echo "zoatrix's main screen is not built yet; see README.md"; fi
+	@mkdir -p "$(RUN_DIR)"
+	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/shell/zoatrix" $(ARGS)
+
+# Installs zoatrix, reelshow, ZOA.RSC and the samples under $(DESTDIR)$(PREFIX) (bin/, share/zoatrix/).
+install: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 # Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build build-asan
