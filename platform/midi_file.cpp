@@ -146,7 +146,8 @@ int midiParse(const uint8_t* data, size_t size, MidiTune& tune) {
     }
     at = body + length;
   }
-  std::stable_sort(raw.begin(), raw.end(), [](const RawEvent& a, const RawEvent& b) { return a.tick < b.tick; });
+  std::stable_sort(raw.begin(), raw.end(),
+                   [](const RawEvent& a, const RawEvent& b) { return a.tick < b.tick; });
 
   const uint64_t maxUnits = static_cast<uint64_t>(kMidiMaxSeconds) * unitsPerSecond;
   uint64_t unitsPerTick = smpte ? 100000000ull : 500000;  // 120 beats a minute until a tempo event
@@ -160,7 +161,8 @@ int midiParse(const uint8_t* data, size_t size, MidiTune& tune) {
     }
     units += delta * unitsPerTick;
     tick = e.tick;
-    uint64_t sample = units / unitsPerSecond * kAudioRate + units % unitsPerSecond * kAudioRate / unitsPerSecond;
+    uint64_t sample =
+        units / unitsPerSecond * kAudioRate + units % unitsPerSecond * kAudioRate / unitsPerSecond;
     if (e.kind == kTempo) {
       if (!smpte) {
         unitsPerTick = e.tempo;

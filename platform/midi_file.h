@@ -13,7 +13,7 @@
 
 #include "platform/audio.h"
 
-constexpr long kMidiMaxSeconds = 3600;               // events later than this are dropped
+constexpr long kMidiMaxSeconds = 3600;              // events later than this are dropped
 constexpr uint64_t kMidiMinLoop = kAudioRate / 10;  // a shorter tune loops after this many samples
 
 struct MidiEvent {

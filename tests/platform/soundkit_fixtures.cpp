@@ -79,8 +79,8 @@ void midiEvent(Bytes& track, uint32_t delta, std::initializer_list<uint8_t> even
 
 void midiTempo(Bytes& track, uint32_t delta, uint32_t microsPerQuarter) {
   midiEvent(track, delta,
-            {0xFF, 0x51, 3, static_cast<uint8_t>(microsPerQuarter >> 16), static_cast<uint8_t>(microsPerQuarter >> 8),
-             static_cast<uint8_t>(microsPerQuarter)});
+            {0xFF, 0x51, 3, static_cast<uint8_t>(microsPerQuarter >> 16),
+             static_cast<uint8_t>(microsPerQuarter >> 8), static_cast<uint8_t>(microsPerQuarter)});
 }
 
 void midiEnd(Bytes& track, uint32_t delta) {

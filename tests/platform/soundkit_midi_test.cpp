@@ -23,9 +23,9 @@ std::vector<uint64_t> times(const MidiTune& tune) {
 
 TEST(MidiFile, TempoChangesTimeTheEventsToTheSample) {
   Bytes track;
-  midiEvent(track, 0, {0x90, 60, 100});  // 0 s
-  midiEvent(track, 480, {0x80, 60, 0});  // a quarter at 120 a minute: 0.5 s
-  midiTempo(track, 0, 250000);           // now 240 a minute
+  midiEvent(track, 0, {0x90, 60, 100});    // 0 s
+  midiEvent(track, 480, {0x80, 60, 0});    // a quarter at 120 a minute: 0.5 s
+  midiTempo(track, 0, 250000);             // now 240 a minute
   midiEvent(track, 480, {0x90, 62, 100});  // 0.75 s
   midiTempo(track, 0, 1000000);            // 60 a minute
   midiEvent(track, 48, {0x80, 62, 0});     // 0.85 s
@@ -84,7 +84,7 @@ TEST(MidiFile, RunningStatusCarriesUntilAMetaEvent) {
   midiEvent(track, 0, {0x90, 60, 100});
   midiEvent(track, 10, {62, 100});  // running status
   midiEvent(track, 10, {0xC3, 7});
-  midiEvent(track, 0, {8});         // running status of a one-byte message
+  midiEvent(track, 0, {8});  // running status of a one-byte message
   midiEvent(track, 0, {0xFF, 0x01, 2, 'h', 'i'});
   midiEvent(track, 0, {64, 100});  // no running status after a meta event: the track ends here
   midiEvent(track, 0, {0x90, 65, 100});
@@ -170,9 +170,9 @@ TEST(MidiFile, DamagedFilesAreRefusedOrKeptUpToTheDamage) {
 
 TEST(MidiFile, AbsurdTimesStayWithinAnHour) {
   Bytes track;
-  midiTempo(track, 0, 0);  // a tempo of 0 is ignored
-  midiEvent(track, 480, {0x90, 60, 100});  // 480 quarter notes at 120 a minute: 240 s
-  midiTempo(track, 0, 0xFFFFFF);           // 16.8 s a quarter note
+  midiTempo(track, 0, 0);                       // a tempo of 0 is ignored
+  midiEvent(track, 480, {0x90, 60, 100});       // 480 quarter notes at 120 a minute: 240 s
+  midiTempo(track, 0, 0xFFFFFF);                // 16.8 s a quarter note
   midiEvent(track, 0x0FFFFFFF, {0x80, 60, 0});  // days later: dropped with all that follows
   midiEnd(track, 0);
   MidiTune tune = parse(withTrack(track, 0, 1));

@@ -15,7 +15,9 @@ TEST(Voc, ConstantSoundKeepsItsLevelAndDurationAtTheMixerRate) {
     int rateByte;
     size_t samples;
     size_t expected;  // samples at 44100 Hz
-  } cases[] = {{156, 1000, 4410}, {131, 800, 4410} /* 8000 Hz */, {233, 43478, 44100} /* 43478 Hz */,
+  } cases[] = {{156, 1000, 4410},
+               {131, 800, 4410} /* 8000 Hz */,
+               {233, 43478, 44100} /* 43478 Hz */,
                {0, 39, 440} /* 3906 Hz, the slowest */};
   for (const Case& c : cases) {
     std::vector<int16_t> out;
