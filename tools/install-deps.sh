@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-data
   xvfb xauth xdotool
+  libfluidsynth-dev fluid-soundfont-gm
 )
 
 missing=()
