@@ -9,6 +9,7 @@ packages=(
   console-data
   xvfb xauth xdotool
   libfluidsynth-dev fluid-soundfont-gm
+  ffmpeg
 )
 
 missing=()

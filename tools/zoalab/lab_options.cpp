@@ -6,7 +6,7 @@
 
 const char kLabUsage[] =
     "usage: zoalab NAME [--ticks N] [--seed S] [--every K] [--dump-at T1,T2,...]\n"
-    "              [--no-explosions] [--save NAME2] [--plot FILE.svg]\n"
+    "              [--no-explosions] [--save NAME2] [--plot FILE.svg] [--record FILE.FLC]\n"
     "\n"
     "Loads the simulation NAME.ZOA (and the species files it names) from the current directory, as\n"
     "zoatrix NAME does, begins it as Run/Begin does and runs it without a screen.\n"
@@ -26,11 +26,16 @@ const char kLabUsage[] =
     "  --save NAME2      after the run save the simulation as NAME2.ZOA with its species files\n"
     "                    (the seed used is stored, so a run with Random on can be repeated)\n"
     "  --plot FILE.svg   draw the populations of both species and the plants over time as SVG\n"
+    "  --record FILE.FLC record the run as an FLC animation for reelshow: the world at 1:1 in\n"
+    "                    the species' colours in a 320 x 200 frame, the time and both\n"
+    "                    populations beneath it, a frame for every row (time 0 and every K\n"
+    "                    ticks with --every K), 14 ms a frame (about 70 frames a second)\n"
     "  --help            show this text\n"
     "\n"
     "Messages the program would show in its message box go to standard error. The exit status is 0\n"
     "on success, 2 when the options are wrong, and 1 when the simulation cannot be loaded, begun\n"
-    "(its initial population does not fit) or saved, or the plot cannot be written.\n";
+    "(its initial population does not fit) or saved, or the plot or the recording cannot be\n"
+    "written.\n";
 
 namespace {
 
@@ -115,7 +120,8 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
     }
     int takesValue = std::strcmp(arg, "--ticks") == 0 || std::strcmp(arg, "--seed") == 0 ||
                      std::strcmp(arg, "--every") == 0 || std::strcmp(arg, "--dump-at") == 0 ||
-                     std::strcmp(arg, "--save") == 0 || std::strcmp(arg, "--plot") == 0;
+                     std::strcmp(arg, "--save") == 0 || std::strcmp(arg, "--plot") == 0 ||
+                     std::strcmp(arg, "--record") == 0;
     if (takesValue) {
       if (i + 1 >= argc) {
         std::snprintf(error, errorSize, "option %s needs a value", arg);
@@ -138,6 +144,8 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
         bad = parseDumpList(value, options);
       } else if (std::strcmp(arg, "--save") == 0) {
         bad = value[0] == 0 || copyText(options->saveName, value) != 0;
+      } else if (std::strcmp(arg, "--record") == 0) {
+        bad = value[0] == 0 || copyText(options->recordPath, value) != 0;
       } else {
         bad = value[0] == 0 || copyText(options->plotPath, value) != 0;
       }

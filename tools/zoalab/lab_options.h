@@ -17,6 +17,7 @@ struct LabOptions {
   int noExplosions;                // 1: Exploding Death off
   char saveName[kMaxOptionText];   // "" or the name to save the simulation under after the run
   char plotPath[kMaxOptionText];   // "" or the SVG file to write
+  char recordPath[kMaxOptionText]; // "" or the FLC animation to record (a frame every K ticks)
 };
 
 // Parses argv[1..argc-1]. Returns 0 when the options are good, 1 when --help (or -h) was asked for, -1 with a

@@ -9,6 +9,7 @@
 #include "sim/run.h"
 #include "sim/services.h"
 #include "sim/world.h"
+#include "tools/zoalab/lab_record.h"
 #include "tools/zoalab/state_dump.h"
 #include "tools/zoalab/svg_plot.h"
 
@@ -89,6 +90,12 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
     releasePool();
     return 1;
   }
+  int wantRecord = options.recordPath[0] != 0;
+  if (wantRecord && recordOpen(options.recordPath) != 0) {
+    releasePool();
+    return 1;
+  }
+  int recordFailed = 0;
   std::vector<PlotSample> samples;
   int wantPlot = options.plotPath[0] != 0;
   int nextDump = 0;
@@ -98,6 +105,9 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
       printRow(out);
       if (wantPlot) {
         samples.push_back(sampleNow());
+      }
+      if (wantRecord && !recordFailed && recordFrame() != 0) {
+        recordFailed = 1;
       }
     }
     while (nextDump < options.dumpCount && options.dumpAt[nextDump] < environment.time) {
@@ -113,6 +123,10 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
     advanceTick();
   }
   int status = 0;
+  if (wantRecord && (recordClose(options.recordPath) != 0 || recordFailed)) {
+    std::fprintf(stderr, "zoalab: cannot write the recording %s\n", options.recordPath);
+    status = 1;
+  }
   if (wantPlot && writePlot(options.plotPath, samples) != 0) {
     std::fprintf(stderr, "zoalab: cannot write the plot %s\n", options.plotPath);
     status = 1;
