@@ -45,7 +45,9 @@ uint8_t* soundKitLoadElement(const char* name, size_t* size);
 
 // ---- the digitised-effect channel ---------------------------------------------------------------------
 // Resets the digitised device. Returns 1 when the host has an output for the mix (a sound device, or the
-// headless host's rendering into memory), 0 when there is none: effects then stay silent. Until a reset
+// headless host's rendering into memory), 0 when there is none or the kit is not initialised: effects then
+// stay silent. The headless host counts as a device so that a headless run behaves as a run with sound
+// (and its tests hear the effects); an SDL host without a device does not. Until a reset
 // that returned 1 (or after soundKitCloseDigitised) playing an effect does nothing.
 int16_t soundKitResetDigitised();
 // Stops the effect playing and releases the device.

@@ -15,6 +15,7 @@ struct EffectChannel {
   size_t position;               // next sample to mix; the effect plays while position < samples.size()
   int volume;                    // 0 .. 255
   int deviceOpen;                // the digitised device was reset and found an output
+  int installed;                 // the channel is a source of the mix (between init and close)
 };
 static EffectChannel channel;
 
@@ -42,6 +43,7 @@ void soundKitEffectInstall() {
   std::vector<int16_t> none;
   replaceSamples(none, 0);
   audioSetSource(kAudioEffect, effectSource, nullptr);
+  channel.installed = 1;
 }
 
 void soundKitEffectRemove() {
@@ -49,11 +51,13 @@ void soundKitEffectRemove() {
   std::vector<int16_t> none;
   replaceSamples(none, 0);
   channel.deviceOpen = 0;
+  channel.installed = 0;
 }
 
 int16_t soundKitResetDigitised() {
   soundKitStopEffect();
-  channel.deviceOpen = audioOutputPresent();
+  // Outside init .. close nothing would mix an effect, so it would never end: no device then.
+  channel.deviceOpen = channel.installed ? audioOutputPresent() : 0;
   return static_cast<int16_t>(channel.deviceOpen);
 }
 

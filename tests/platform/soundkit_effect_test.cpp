@@ -142,6 +142,9 @@ TEST_F(SoundKit, WithoutADeviceEffectsAreSilentAndNothingFails) {
   delayMs(200);
   EXPECT_EQ(peak(samplesOf(20), capturedLength()), 0);
 
+  soundKitClose();  // a closed kit mixes nothing: no device
+  EXPECT_EQ(soundKitResetDigitised(), 0);
+  soundKitInit();
   hostClose();  // no host: no output for the mix
   EXPECT_EQ(soundKitResetDigitised(), 0);
   soundKitPlayEffect(effect, 255);
