@@ -173,7 +173,7 @@ int readVocInfo(const uint8_t* data, size_t size, VocInfo& info, std::string& er
 }
 
 int readSmfInfo(const uint8_t* data, size_t size, SmfInfo& info, std::string& err) {
-  info = {0, 0, 0, 0, 0, 0, 0};
+  info = {0, 0, 0, 0, 0, 0, 0, 1};
   if (size < 14 || std::memcmp(data, "MThd", 4) != 0 || be32(data + 4) < 6 || be32(data + 4) > size - 8) {
     err = "not a MIDI file";
     return -1;
@@ -198,6 +198,9 @@ int readSmfInfo(const uint8_t* data, size_t size, SmfInfo& info, std::string& er
       if (readTrack(data + pos + 8, length, end, tempos, info, err) != 0) {
         err = "track " + std::to_string(info.tracks + 1) + ": " + err;
         return -1;
+      }
+      if (info.tracks > 0 && end != info.lengthTicks) {
+        info.endsTogether = 0;
       }
       info.lengthTicks = std::max(info.lengthTicks, end);
       info.tracks++;

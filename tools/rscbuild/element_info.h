@@ -27,6 +27,7 @@ struct SmfInfo {
   long durationMs;  // that end in time, through the tempo map (120 quarter notes a minute until set)
   long notes;       // note-ons of a non-zero velocity
   long hanging;     // notes still sounding where their track ends
+  int endsTogether; // 1 when every track ends at the same tick, as a tune that loops must
 };
 
 // Reads a Standard MIDI File. Returns 0, or -1 with the reason in err.

@@ -111,7 +111,7 @@ int listLibrary(const char* path, FILE* out, std::string& err) {
   for (const LibraryEntry& e : entries) {
     std::string name = e.name.empty() ? "(bad name)" : e.name;
     std::string what = e.inFile ? describe(e.name, bytes.data() + e.offset, e.length) : "damaged: outside the file";
-    std::fprintf(out, "%-12s %8u  %s\n", name.c_str(), e.length, what.c_str());
+    std::fprintf(out, "%-12s %8u%s%s\n", name.c_str(), e.length, what.empty() ? "" : "  ", what.c_str());
   }
   return 0;
 }
