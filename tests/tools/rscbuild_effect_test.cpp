@@ -107,7 +107,8 @@ TEST(EffectSynth, ToneHasItsLengthPitchAndSoftEdges) {
   EXPECT_NEAR(crossingsPerSecond(s, 20 * ms, 180 * ms, r.rate), 2000, 60);
   EXPECT_EQ(crossingsPerSecond(s, 205 * ms, 245 * ms, r.rate), 0);  // the gap between the layers is silent
   // The glide rises: its start is lower than its end.
-  EXPECT_LT(crossingsPerSecond(s, 260 * ms, 300 * ms, r.rate), crossingsPerSecond(s, 400 * ms, 440 * ms, r.rate));
+  EXPECT_LT(crossingsPerSecond(s, 260 * ms, 300 * ms, r.rate),
+            crossingsPerSecond(s, 400 * ms, 440 * ms, r.rate));
   int peak = 0;
   for (int8_t v : s) {
     peak = std::max(peak, std::abs(static_cast<int>(v)));
@@ -151,10 +152,10 @@ TEST(VocFile, WriterMakesTheHeaderAndOneSoundBlockThatTheReaderReadsBack) {
   EXPECT_EQ(f[20] | f[21] << 8, 26);
   EXPECT_EQ(f[22] | f[23] << 8, 0x010A);
   EXPECT_EQ(f[24] | f[25] << 8, 0x1129);
-  EXPECT_EQ(f[26], 1);                                      // sound data
-  EXPECT_EQ(f[27] | f[28] << 8 | f[29] << 16, 2 + 6);       // 24-bit length
-  EXPECT_EQ(f[30], 256 - 45);                               // 22050 Hz asked, 1 MHz / 45 given
-  EXPECT_EQ(f[31], 0);                                      // 8-bit unsigned
+  EXPECT_EQ(f[26], 1);                                 // sound data
+  EXPECT_EQ(f[27] | f[28] << 8 | f[29] << 16, 2 + 6);  // 24-bit length
+  EXPECT_EQ(f[30], 256 - 45);                          // 22050 Hz asked, 1 MHz / 45 given
+  EXPECT_EQ(f[31], 0);                                 // 8-bit unsigned
   EXPECT_EQ(f[32], 128);
   EXPECT_EQ(f[35], 255);
   EXPECT_EQ(f[36], 1);
@@ -173,7 +174,7 @@ TEST(VocFile, DamagedFilesAreRefusedWithoutReadingPastThem) {
   writeVocFile({1, 2, 3, 4}, 22222, good);
   struct Case {
     const char* what;
-    size_t at;        // a byte to change, or the size to cut to when value < 0
+    size_t at;  // a byte to change, or the size to cut to when value < 0
     int value;
     const char* message;
   };

@@ -37,13 +37,15 @@ std::vector<uint8_t> element(const char* name) {
 }
 
 #ifdef ZOA_RSC_PATH
-const char* const kEffects[] = {"OPEN.VOC", "CLOSE.VOC", "SPAWN.VOC", "STARVE.VOC", "EATMEAT.VOC", "EATPLANT.VOC"};
+const char* const kEffects[] = {"OPEN.VOC",   "CLOSE.VOC",   "SPAWN.VOC",
+                                "STARVE.VOC", "EATMEAT.VOC", "EATPLANT.VOC"};
 const char* const kTunes[] = {"LASTCALL.MID", "TIMEWISE.MID", "POPUP.MID", "BREEZE.MID", "HOLIDAY.MID"};
 const char* const kIcons[] = {"UPARROW.BTN", "URARROW.BTN", "RTARROW.BTN", "DRARROW.BTN",
                               "DNARROW.BTN", "DLARROW.BTN", "LTARROW.BTN", "ULARROW.BTN",
                               "STOP.BTN",    "ANYDIR.BTN",  "LTURN.BTN",   "RTURN.BTN",
                               "UTURN.BTN",   "JOIN.BTN",    "SPLIT.BTN",   "CRUISE.BTN"};
-const char* const kPictures[] = {"BLORB.ICN", "QUILLA.ICN", "SCOPE.ICN", "DNA.ICN", "LOGO.ICN", "COPYRITE.ICN"};
+const char* const kPictures[] = {"BLORB.ICN", "QUILLA.ICN", "SCOPE.ICN",
+                                 "DNA.ICN",   "LOGO.ICN",   "COPYRITE.ICN"};
 
 class BuiltLibrary : public ::testing::Test {
  protected:
@@ -85,15 +87,22 @@ TEST_F(BuiltLibrary, IconsAndPicturesHaveTheirScreenImageLayouts) {
   for (const char* name : kIcons) {
     EXPECT_EQ(rscOpenElement(name), 246) << name;
   }
-  // The pictures come from the art sources; each one built must hold whole 32 x 32 frames.
   for (const char* name : kPictures) {
     std::vector<uint8_t> data = element(name);
-    if (data.empty()) {
-      continue;
-    }
-    ASSERT_GE(data.size(), 2u) << name;
+    ASSERT_GE(data.size(), 2u + 518) << name;
     EXPECT_EQ(data.size(), 2 + 518u * ((data[0] | data[1] << 8) + 1u)) << name;
   }
+}
+
+TEST_F(BuiltLibrary, ContactSheetIsDrawnAsAPng) {
+  std::string png = "rscbuild-sheet.png";
+  std::remove(png.c_str());
+  ASSERT_EQ(
+      std::system((RSCBUILD_PATH " --sheet " + png + " " ZOA_RSC_PATH " > rscbuild-sheet.txt 2>&1").c_str()),
+      0);
+  std::vector<uint8_t> data = readFile(png);
+  ASSERT_GT(data.size(), 8u);
+  EXPECT_EQ(std::string(data.begin() + 1, data.begin() + 4), "PNG");
 }
 #endif
 
@@ -145,7 +154,8 @@ TEST_F(RscbuildCommand, BuildsEffectsAndTunesFromFoldersAndListsThem) {
 
 TEST_F(RscbuildCommand, RefusesATuneLargerThanTheMusicBuffer) {
   // 4096 sixteenth notes: far more than 11600 bytes.
-  writeFile(dir_ + "/src/LONG.MID.txt", "tempo 120\ntrack a channel 1\n( ( ( C4 s D4 E4 F4 )x4 | )x16 )x16\n");
+  writeFile(dir_ + "/src/LONG.MID.txt",
+            "tempo 120\ntrack a channel 1\n( ( ( C4 s D4 E4 F4 )x4 | )x16 )x16\n");
   std::string out;
   EXPECT_EQ(run("LIB.RSC src", out), 1);
   EXPECT_NE(out.find("LONG.MID.txt: the tune makes"), std::string::npos) << out;
@@ -220,8 +230,8 @@ TEST(SafeFileName, OnlyNamesThatStayInTheFolderAreAccepted) {
   const struct {
     const char* name;
     int safe;
-  } cases[] = {{"OPEN.VOC", 1}, {"a b", 1},     {"", 0},        {".", 0},   {"..", 0},
-               {"../X", 0},     {"dir/X", 0},   {"C:\\X", 0},   {"A\nB", 0}, {"...", 1}};
+  } cases[] = {{"OPEN.VOC", 1}, {"a b", 1},   {"", 0},      {".", 0},    {"..", 0},
+               {"../X", 0},     {"dir/X", 0}, {"C:\\X", 0}, {"A\nB", 0}, {"...", 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(isSafeFileName(c.name), c.safe) << c.name;
   }

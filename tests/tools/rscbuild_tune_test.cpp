@@ -55,11 +55,11 @@ TEST(TuneNotation, LengthsFollowTheirNotesAndCarryOn) {
   EXPECT_EQ(t.controls[1], 20);
   EXPECT_EQ(t.controls[2], -1);
   const std::vector<Note> expected = {
-      {0, 96, 60, 90},    {96, 144, 62, 90},   {144, 192, 64, 90},  // q, e, e
-      {192, 288, 58, 90}, {288, 336, 66, 90},  {336, 384, 67, 90},  // :q leaves the current e
-      {384, 408, 0, 90},  {432, 504, 127, 90},                      // s, r, e.
-      {504, 696, 60, 90}, {504, 696, 64, 90},  {504, 696, 67, 90},  // a chord of q.+e
-      {768, 912, 69, 90}, {912, 1008, 69, 70},                      // q. set before; an accent
+      {0, 96, 60, 90},      {96, 144, 62, 90},    {144, 192, 64, 90},  // q, e, e
+      {192, 288, 58, 90},   {288, 336, 66, 90},   {336, 384, 67, 90},  // :q leaves the current e
+      {384, 408, 0, 90},    {432, 504, 127, 90},                       // s, r, e.
+      {504, 696, 60, 90},   {504, 696, 64, 90},   {504, 696, 67, 90},  // a chord of q.+e
+      {768, 912, 69, 90},   {912, 1008, 69, 70},                       // q. set before; an accent
       {1008, 1032, 69, 50}, {1056, 1072, 69, 50}, {1088, 1104, 69, 50}, {1120, 1136, 69, 50},  // gate 50
   };
   std::vector<Note> notes = notesOf(t);
@@ -112,7 +112,8 @@ TEST(TuneNotation, BadTunesAreRefusedNamingTheLineOrTrack) {
       {"tempo 120\ntrack a\nC4 w\n", "line 2: track 'a' needs a channel"},
       {"tempo 120\ntrack a channel 17\nC4 w\n", "line 2: 'channel' needs a number 1..16"},
       {"tempo 120\ntrack a channel 1 colour 3\nC4 w\n", "line 2: unknown track setting 'colour'"},
-      {"tempo 120\ntrack a channel 1\nC4 h |\n", "line 3: the bar line comes at bar 1 + 192 ticks of track 'a'"},
+      {"tempo 120\ntrack a channel 1\nC4 h |\n",
+       "line 3: the bar line comes at bar 1 + 192 ticks of track 'a'"},
       {"tempo 120\ntrack a channel 1\nC4 w\nH4 w\n", "line 4: 'H4' is not a note or a length"},
       {"tempo 120\ntrack a channel 1\nG#9 w\n", "line 3: 'G#9' is not a note"},
       {"tempo 120\ntrack a channel 1\nC4:z w\n", "line 3: 'z' is not a length"},
@@ -121,7 +122,8 @@ TEST(TuneNotation, BadTunesAreRefusedNamingTheLineOrTrack) {
       {"tempo 120\ntrack a channel 1\n( C4 w\n", "line 3: '(' without its ')xN'"},
       {"tempo 120\ntrack a channel 1\nC4 w )x2\n", "line 3: ')' without its '('"},
       {"tempo 120\ntrack a channel 1\n( C4 w )x1\n", "line 3: a repeat closes with ')x2' to ')x256'"},
-      {"tempo 120\ntrack a channel 1\nC4 w\ntrack b channel 2\nC4 h\n", "track 'b' ends at bar 1 + 192 ticks, the tune at bar 2"},
+      {"tempo 120\ntrack a channel 1\nC4 w\ntrack b channel 2\nC4 h\n",
+       "track 'b' ends at bar 1 + 192 ticks, the tune at bar 2"},
       {"tempo 120\ntrack a channel 1\nC4 h\n", "the tune ends at bar 1 + 192 ticks, not on a bar line"},
       {"tempo 120\n", "no track"},
   };
@@ -173,8 +175,9 @@ std::vector<uint8_t> chunk(const char* tag, const std::vector<uint8_t>& body) {
 }
 
 std::vector<uint8_t> smf(int tracks, int division, const std::vector<std::vector<uint8_t>>& bodies) {
-  std::vector<uint8_t> f = chunk("MThd", {0, 1, 0, static_cast<uint8_t>(tracks), static_cast<uint8_t>(division >> 8),
-                                          static_cast<uint8_t>(division)});
+  std::vector<uint8_t> f =
+      chunk("MThd", {0, 1, 0, static_cast<uint8_t>(tracks), static_cast<uint8_t>(division >> 8),
+                     static_cast<uint8_t>(division)});
   for (const std::vector<uint8_t>& b : bodies) {
     std::vector<uint8_t> c = chunk("MTrk", b);
     f.insert(f.end(), c.begin(), c.end());
@@ -185,8 +188,8 @@ std::vector<uint8_t> smf(int tracks, int division, const std::vector<std::vector
 TEST(TuneFile, ReaderFollowsTheTempoMapAndRefusesDamagedFiles) {
   // 480 ticks at 120 a minute (0.5 s), a tempo change to 60 a minute, 960 ticks more (2 s); an unknown chunk
   // is skipped.
-  std::vector<uint8_t> tempo = {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 0x83, 0x60, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40,
-                                0x87, 0x40, 0xFF, 0x2F, 0};
+  std::vector<uint8_t> tempo = {0,    0xFF, 0x51, 3,    0x07, 0xA1, 0x20, 0x83, 0x60, 0xFF,
+                                0x51, 3,    0x0F, 0x42, 0x40, 0x87, 0x40, 0xFF, 0x2F, 0};
   std::vector<uint8_t> notes = {0, 0x90, 60, 100, 0x83, 0x60, 60, 0, 0, 0xC0, 5, 0x87, 0x40, 0xFF, 0x2F, 0};
   std::vector<uint8_t> f = smf(2, 480, {tempo, notes});
   std::vector<uint8_t> extra = chunk("XTRA", {1, 2, 3});

@@ -1,8 +1,8 @@
 // Reading sound-effect recipes (the format is described in effect_recipe.h).
+#include "tools/rscbuild/effect_recipe.h"
+
 #include <cstdlib>
 #include <sstream>
-
-#include "tools/rscbuild/effect_recipe.h"
 
 namespace {
 
@@ -14,11 +14,20 @@ struct LayerKey {
 };
 
 const LayerKey kLayerKeys[] = {
-    {"at", 1, 0, kEffectMaxMs},      {"ms", 1, 1, kEffectMaxMs},    {"from", 1, 20, 20000},
-    {"to", 1, 20, 20000},            {"attack", 1, 1, kEffectMaxMs}, {"release", 1, 1, kEffectMaxMs},
-    {"decay", 1, 1, kEffectMaxMs},   {"level", 1, 0, 100},          {"duty", 1, 5, 95},
-    {"vibrato", 2, 0, 2400},         {"tremolo", 2, 0, 100},        {"lowpass", 1, 20, 20000},
-    {"crush", 1, 2, 8},              {"seed", 1, 0, 2147483647},
+    {"at", 1, 0, kEffectMaxMs},
+    {"ms", 1, 1, kEffectMaxMs},
+    {"from", 1, 20, 20000},
+    {"to", 1, 20, 20000},
+    {"attack", 1, 1, kEffectMaxMs},
+    {"release", 1, 1, kEffectMaxMs},
+    {"decay", 1, 1, kEffectMaxMs},
+    {"level", 1, 0, 100},
+    {"duty", 1, 5, 95},
+    {"vibrato", 2, 0, 2400},
+    {"tremolo", 2, 0, 100},
+    {"lowpass", 1, 20, 20000},
+    {"crush", 1, 2, 8},
+    {"seed", 1, 0, 2147483647},
 };
 
 const char* const kWaveNames[] = {"square", "saw", "triangle", "sine", "noise"};
@@ -35,7 +44,9 @@ int readNumber(const std::string& word, long& value) {
   return 0;
 }
 
-std::string where(int lineNo) { return "line " + std::to_string(lineNo) + ": "; }
+std::string where(int lineNo) {
+  return "line " + std::to_string(lineNo) + ": ";
+}
 
 int parseLayer(std::istringstream& words, int lineNo, int startMs, EffectLayer& layer, std::string& err) {
   std::string word;
@@ -75,7 +86,8 @@ int parseLayer(std::istringstream& words, int lineNo, int startMs, EffectLayer& 
     for (int n = 0; n < kLayerKeys[k].values; n++) {
       std::string number;
       if (!(words >> number) || readNumber(number, v[n]) != 0) {
-        err = where(lineNo) + "'" + word + "' needs " + (kLayerKeys[k].values == 2 ? "two numbers" : "a number");
+        err = where(lineNo) + "'" + word + "' needs " +
+              (kLayerKeys[k].values == 2 ? "two numbers" : "a number");
         return -1;
       }
     }
@@ -88,15 +100,33 @@ int parseLayer(std::istringstream& words, int lineNo, int startMs, EffectLayer& 
     int a = static_cast<int>(v[0]);
     int b = static_cast<int>(v[1]);
     switch (k) {
-      case 0: layer.atMs = a; break;
-      case 1: layer.lengthMs = a; break;
-      case 2: layer.fromHz = a; break;
-      case 3: layer.toHz = a; break;
-      case 4: layer.attackMs = a; break;
-      case 5: layer.releaseMs = a; break;
-      case 6: layer.decayMs = a; break;
-      case 7: layer.level = a; break;
-      case 8: layer.duty = a; break;
+      case 0:
+        layer.atMs = a;
+        break;
+      case 1:
+        layer.lengthMs = a;
+        break;
+      case 2:
+        layer.fromHz = a;
+        break;
+      case 3:
+        layer.toHz = a;
+        break;
+      case 4:
+        layer.attackMs = a;
+        break;
+      case 5:
+        layer.releaseMs = a;
+        break;
+      case 6:
+        layer.decayMs = a;
+        break;
+      case 7:
+        layer.level = a;
+        break;
+      case 8:
+        layer.duty = a;
+        break;
       case 9:
         if (a > 100 || b < 0 || b > 2400) {
           err = where(lineNo) + "'vibrato' takes a rate of 0..100 Hz and a depth of 0..2400 cents";
@@ -113,9 +143,15 @@ int parseLayer(std::istringstream& words, int lineNo, int startMs, EffectLayer& 
         layer.tremoloHz = a;
         layer.tremoloDepth = b;
         break;
-      case 11: layer.lowpassHz = a; break;
-      case 12: layer.crushBits = a; break;
-      default: layer.seed = static_cast<uint32_t>(a); break;
+      case 11:
+        layer.lowpassHz = a;
+        break;
+      case 12:
+        layer.crushBits = a;
+        break;
+      default:
+        layer.seed = static_cast<uint32_t>(a);
+        break;
     }
   }
   if (layer.toHz < 0) {
@@ -134,9 +170,13 @@ int parseLayer(std::istringstream& words, int lineNo, int startMs, EffectLayer& 
 
 }  // namespace
 
-int vocRateByte(int rate) { return 256 - (1000000 + rate / 2) / rate; }
+int vocRateByte(int rate) {
+  return 256 - (1000000 + rate / 2) / rate;
+}
 
-int vocByteRate(int rateByte) { return 1000000 / (256 - rateByte); }
+int vocByteRate(int rateByte) {
+  return 1000000 / (256 - rateByte);
+}
 
 int parseEffectRecipe(const std::string& text, EffectRecipe& recipe, std::string& err) {
   recipe = {vocByteRate(vocRateByte(22050)), 100, {}};

@@ -100,7 +100,8 @@ void renderLayer(const EffectLayer& layer, int rate, std::vector<double>& mix) {
       envelope *= (length - i) / release;
     }
     if (layer.tremoloDepth > 0) {
-      envelope *= 1.0 - layer.tremoloDepth / 100.0 * (0.5 - 0.5 * std::cos(2.0 * kPi * layer.tremoloHz * seconds));
+      envelope *=
+          1.0 - layer.tremoloDepth / 100.0 * (0.5 - 0.5 * std::cos(2.0 * kPi * layer.tremoloHz * seconds));
     }
     mix[start + i] += filtered * envelope * layer.level / 100.0;
   }
@@ -129,7 +130,7 @@ void writeVocFile(const std::vector<int8_t>& samples, int rate, std::vector<uint
     file.push_back(static_cast<uint8_t>(v >> 8));
   }
   const uint32_t blockLength = static_cast<uint32_t>(samples.size()) + 2;  // rate byte, codec byte, samples
-  file.push_back(1);  // sound data
+  file.push_back(1);                                                       // sound data
   file.push_back(static_cast<uint8_t>(blockLength & 0xFF));
   file.push_back(static_cast<uint8_t>((blockLength >> 8) & 0xFF));
   file.push_back(static_cast<uint8_t>((blockLength >> 16) & 0xFF));

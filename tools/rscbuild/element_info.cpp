@@ -8,8 +8,8 @@
 namespace {
 
 uint32_t be32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-         p[3];
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 struct TempoChange {
@@ -212,7 +212,8 @@ int readSmfInfo(const uint8_t* data, size_t size, SmfInfo& info, std::string& er
     return -1;
   }
   if (info.tracks != declared) {
-    err = "the header names " + std::to_string(declared) + " tracks, the file holds " + std::to_string(info.tracks);
+    err = "the header names " + std::to_string(declared) + " tracks, the file holds " +
+          std::to_string(info.tracks);
     return -1;
   }
   std::stable_sort(tempos.begin(), tempos.end(),

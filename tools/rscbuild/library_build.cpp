@@ -35,7 +35,8 @@ int convertSource(const std::string& fileName, const std::string& text, std::str
   elementName = fileName;
   if (endsWith(fileName, ".BTN.txt") || endsWith(fileName, ".ICN.txt")) {
     elementName = fileName.substr(0, fileName.size() - 4);
-    return pixelArtToElement(text, endsWith(fileName, ".BTN.txt") ? kPixelArtButton : kPixelArtIcon, element, err);
+    return pixelArtToElement(text, endsWith(fileName, ".BTN.txt") ? kPixelArtButton : kPixelArtIcon, element,
+                             err);
   }
   if (endsWith(fileName, ".VOC.txt")) {
     elementName = fileName.substr(0, fileName.size() - 4);
@@ -96,21 +97,22 @@ int buildLibrary(const char* outPath, const std::vector<std::string>& folders) {
         return -1;
       }
       if (s.element.size() > static_cast<size_t>(kRscNameMax)) {
-        std::fprintf(stderr, "rscbuild: %s: the element name %s is longer than %d characters\n", s.path.c_str(),
-                     s.element.c_str(), kRscNameMax);
+        std::fprintf(stderr, "rscbuild: %s: the element name %s is longer than %d characters\n",
+                     s.path.c_str(), s.element.c_str(), kRscNameMax);
         return -1;
       }
       for (const Source& other : sources) {
         if (strcasecmp(other.element.c_str(), s.element.c_str()) == 0) {
-          std::fprintf(stderr, "rscbuild: %s and %s both make the element %s\n", other.path.c_str(), s.path.c_str(),
-                       s.element.c_str());
+          std::fprintf(stderr, "rscbuild: %s and %s both make the element %s\n", other.path.c_str(),
+                       s.path.c_str(), s.element.c_str());
           return -1;
         }
       }
       sources.push_back(std::move(s));
     }
   }
-  std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.element < b.element; });
+  std::sort(sources.begin(), sources.end(),
+            [](const Source& a, const Source& b) { return a.element < b.element; });
   std::vector<RscElement> elements;
   for (const Source& s : sources) {
     elements.push_back({s.element.c_str(), s.data.data(), s.data.size()});

@@ -79,7 +79,8 @@ int readLibrary(const char* path, std::vector<uint8_t>& bytes, std::vector<Libra
     return -1;
   }
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (bytes.size() < kHeader || std::memcmp(bytes.data(), "ZRSC", 4) != 0 || (bytes[4] | bytes[5] << 8) != 1) {
+  if (bytes.size() < kHeader || std::memcmp(bytes.data(), "ZRSC", 4) != 0 ||
+      (bytes[4] | bytes[5] << 8) != 1) {
     err = std::string(path) + " is not a resource library";
     return -1;
   }
@@ -110,7 +111,8 @@ int listLibrary(const char* path, FILE* out, std::string& err) {
   std::fprintf(out, "%s: %zu elements, %zu bytes\n", path, entries.size(), bytes.size());
   for (const LibraryEntry& e : entries) {
     std::string name = e.name.empty() ? "(bad name)" : e.name;
-    std::string what = e.inFile ? describe(e.name, bytes.data() + e.offset, e.length) : "damaged: outside the file";
+    std::string what =
+        e.inFile ? describe(e.name, bytes.data() + e.offset, e.length) : "damaged: outside the file";
     std::fprintf(out, "%-12s %8u%s%s\n", name.c_str(), e.length, what.empty() ? "" : "  ", what.c_str());
   }
   return 0;

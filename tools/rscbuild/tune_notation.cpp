@@ -1,11 +1,11 @@
 // Compiling the note notation (described in tune_notation.h) into the events of a tune.
+#include "tools/rscbuild/tune_notation.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-
-#include "tools/rscbuild/tune_notation.h"
 
 namespace {
 
@@ -21,17 +21,19 @@ struct DrumName {
 
 // The General MIDI percussion keys the tunes use, by short names.
 const DrumName kDrums[] = {
-    {"kick", 36},    {"kick2", 35},   {"rim", 37},      {"snare", 38},  {"clap", 39},    {"snare2", 40},
-    {"ltom", 41},    {"hat", 42},     {"mtom", 45},     {"phat", 44},   {"ohat", 46},    {"htom", 48},
-    {"crash", 49},   {"ride", 51},    {"china", 52},    {"bell", 53},   {"tamb", 54},    {"splash", 55},
-    {"cowbell", 56}, {"bongo", 60},   {"lbongo", 61},   {"conga", 63},  {"lconga", 64},  {"cabasa", 69},
-    {"maracas", 70}, {"claves", 75},  {"wood", 76},     {"lwood", 77},  {"triangle", 81}, {"shaker", 82},
+    {"kick", 36},    {"kick2", 35},  {"rim", 37},    {"snare", 38}, {"clap", 39},     {"snare2", 40},
+    {"ltom", 41},    {"hat", 42},    {"mtom", 45},   {"phat", 44},  {"ohat", 46},     {"htom", 48},
+    {"crash", 49},   {"ride", 51},   {"china", 52},  {"bell", 53},  {"tamb", 54},     {"splash", 55},
+    {"cowbell", 56}, {"bongo", 60},  {"lbongo", 61}, {"conga", 63}, {"lconga", 64},   {"cabasa", 69},
+    {"maracas", 70}, {"claves", 75}, {"wood", 76},   {"lwood", 77}, {"triangle", 81}, {"shaker", 82},
 };
 
 // An hour at the fastest tempo: far beyond any tune, and well inside the numbers used.
 constexpr int kTuneMaxTicks = 300 * 60 * kTuneTicksPerQuarter;
 
-std::string where(int line) { return "line " + std::to_string(line) + ": "; }
+std::string where(int line) {
+  return "line " + std::to_string(line) + ": ";
+}
 
 int readInt(const std::string& s, int min, int max, int& value) {
   if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) {
@@ -135,7 +137,8 @@ int expandRepeats(const std::vector<Token>& in, size_t& pos, int depth, std::vec
       }
       const Token& close = in[pos];
       int count = 0;
-      if (close.text.size() < 3 || close.text[1] != 'x' || readInt(close.text.substr(2), 2, 256, count) != 0) {
+      if (close.text.size() < 3 || close.text[1] != 'x' ||
+          readInt(close.text.substr(2), 2, 256, count) != 0) {
         err = where(close.line) + "a repeat closes with ')x2' to ')x256', not '" + close.text + "'";
         return -1;
       }
@@ -165,7 +168,7 @@ struct Voice {
   int length;
   int velocity;
   int gate;
-  int pending;  // 1 while a note or rest waits
+  int pending;           // 1 while a note or rest waits
   int pendingLengthSet;  // 1 when its length has been given (after ':' or by a following length)
   int pendingLength;
   int pendingVelocity;
@@ -200,8 +203,8 @@ int playToken(const Token& t, int percussion, int barTicks, Voice& v, TuneTrack&
   flushPending(v, track);
   if (s == "|") {
     if (v.tick % barTicks != 0) {
-      err = where(t.line) + "the bar line comes at " + position(v.tick, barTicks) + " of track '" + track.name +
-            "', not on a bar";
+      err = where(t.line) + "the bar line comes at " + position(v.tick, barTicks) + " of track '" +
+            track.name + "', not on a bar";
       return -1;
     }
     return 0;
@@ -210,8 +213,8 @@ int playToken(const Token& t, int percussion, int barTicks, Voice& v, TuneTrack&
   if ((s[0] == 'v' || s[0] == 'g') && s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]))) {
     int isVelocity = s[0] == 'v';
     if (readInt(s.substr(1), isVelocity ? 1 : 10, isVelocity ? 127 : 100, value) != 0) {
-      err = where(t.line) + (isVelocity ? "velocity must be v1..v127" : "gate must be g10..g100") + ", not '" + s +
-            "'";
+      err = where(t.line) + (isVelocity ? "velocity must be v1..v127" : "gate must be g10..g100") +
+            ", not '" + s + "'";
       return -1;
     }
     (isVelocity ? v.velocity : v.gate) = value;
@@ -257,8 +260,8 @@ int playToken(const Token& t, int percussion, int barTicks, Voice& v, TuneTrack&
   return 0;
 }
 
-int finishTrack(const std::vector<Token>& tokens, int percussion, int barTicks, TuneTrack& track, int& endTick,
-                std::string& err) {
+int finishTrack(const std::vector<Token>& tokens, int percussion, int barTicks, TuneTrack& track,
+                int& endTick, std::string& err) {
   std::vector<Token> flat;
   size_t pos = 0;
   if (expandRepeats(tokens, pos, 0, flat, err) != 0) {

@@ -42,9 +42,9 @@ struct TuneEvent {
 
 struct TuneTrack {
   std::string name;
-  int channel;  // 0..15
-  int program;  // 0..127, or -1 for none
-  int controls[4];  // volume, pan, reverb, chorus; -1 for not set
+  int channel;                    // 0..15
+  int program;                    // 0..127, or -1 for none
+  int controls[4];                // volume, pan, reverb, chorus; -1 for not set
   std::vector<TuneEvent> events;  // in time order
 };
 
