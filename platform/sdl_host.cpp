@@ -81,6 +81,9 @@ void flushKeypadKey() {
 
 void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
   switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      sQuit = 1;  // closing the window switches the machine off
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
       sWindowDirty = 1;
       break;
