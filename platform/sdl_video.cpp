@@ -229,8 +229,10 @@ void sdlVideoToggleFullscreen() {
   if (sWindow == nullptr) {
     return;
   }
-  sFullscreen = sFullscreen ? 0 : 1;
-  SDL_SetWindowFullscreen(sWindow, sFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int wanted = sFullscreen ? 0 : 1;
+  if (SDL_SetWindowFullscreen(sWindow, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    sFullscreen = wanted;  // a desktop that refuses keeps the window as it was
+  }
   sSnapAt = 0;
 }
 
