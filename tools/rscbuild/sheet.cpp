@@ -213,7 +213,7 @@ void drawPicture(const PictureEntry& entry, const std::vector<uint8_t>& data, in
       gfxRectangle(fx + 1, top + 40, fx + 34, top + 73);
       gfxPutImage(fx + 2, top + 41, image, kCopyPut, kFrameBytes);
     }
-    char number[4];
+    char number[12];
     std::snprintf(number, sizeof number, "%d", i);
     text(fx + 18, top + 77, kCenterText, 8, number);
   }
