@@ -139,10 +139,13 @@ TEST(TuneFile, WrittenFileIsReadBackWithItsLengthAndNoHangingNotes) {
   Tune tune;
   std::string err;
   ASSERT_EQ(parseTune("title T\ntempo 90\nmeter 3/4\ntrack a channel 2 program 25 reverb 40\n"
-                      "g100 ( C4 q E4 G4 | )x4\ntrack d channel 10\n( kick h. | )x4\n",
+                      "g100 ( C4 q E4 G4 | )x4\ntrack d channel 10\ng100 ( kick h. | )x4\n",
                       tune, err),
             0)
       << err;
+  // The last notes, held to the end, are released a tick before it.
+  EXPECT_EQ(tune.tracks[0].events.back().tick, 4 * 288 - 1);
+  EXPECT_EQ(tune.tracks[1].events.back().tick, 4 * 288 - 1);
   std::vector<uint8_t> f;
   writeTuneSmf(tune, f);
   EXPECT_EQ(std::string(f.begin(), f.begin() + 4), "MThd");

@@ -437,5 +437,14 @@ int parseTune(const std::string& text, Tune& tune, std::string& err) {
     err = "the tune ends at " + position(tune.lengthTicks, barTicks) + ", not on a bar line";
     return -1;
   }
+  // Notes held to the very end are let go a tick before it, so every note is released before the tune
+  // starts again. No note starts there (lengths are whole multiples of 16 ticks), so the order holds.
+  for (TuneTrack& track : tune.tracks) {
+    for (TuneEvent& e : track.events) {
+      if (!e.isOn && e.tick == tune.lengthTicks) {
+        e.tick--;
+      }
+    }
+  }
   return 0;
 }

@@ -24,7 +24,8 @@
 //   ( ... )xN           the tokens between the brackets played N times (2..256); groups may nest
 //   |                   a bar line: the track must be at the start of a bar there
 // Every track must end at the same place, on a bar line, so the tune loops without a jump; every note
-// ends by then, so nothing hangs when the tune starts again.
+// is released before then (a note held to the end is let go one tick early), so nothing hangs when the
+// tune starts again.
 #pragma once
 
 #include <cstdint>
