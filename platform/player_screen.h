@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-constexpr int kPlayerScreenWidth = 320;   // pixels a row, also the row length in memory
-constexpr int kPlayerScreenHeight = 200;  // rows
-constexpr int kPlayerPaletteSize = 256;   // entries of three 6-bit components (0..63)
+constexpr int kPlayerScreenWidth = 320;      // pixels a row, also the row length in memory
+constexpr int kPlayerScreenHeight = 200;     // rows
+constexpr int kPlayerPaletteSize = 256;      // entries of three 6-bit components (0..63)
 constexpr uint32_t kPlayerClockRate = 4608;  // clock units a second: 18 x 256
 
 // The video modes as the BIOS numbers them: the one the program starts in, and the player's.

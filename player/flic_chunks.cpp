@@ -275,7 +275,8 @@ void decodeFrameChunks(const uint8_t* data, uint32_t size, int chunkCount, Playe
       return;
     }
     const uint8_t* h = data + at;
-    uint32_t chunkSize = static_cast<uint32_t>(h[0] | h[1] << 8 | h[2] << 16) | static_cast<uint32_t>(h[3]) << 24;
+    uint32_t chunkSize = static_cast<uint32_t>(h[0] | h[1] << 8 | h[2] << 16) | static_cast<uint32_t>(h[3])
+                                                                                    << 24;
     int type = h[4] | h[5] << 8;
     if (chunkSize < static_cast<uint32_t>(kChunkHeaderSize)) {
       return;  // a chunk that cannot hold its own header: the rest of the frame makes no sense

@@ -1,8 +1,8 @@
 // Opening an FLI or FLC animation, finding its frames and reading one frame at a time onto the screen.
+#include "player/flic_file.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "player/flic_file.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ int readFrame(FlicFile& flic, PlayerScreen& screen) {
     return kFlicNoMemory;
   }
   for (size_t done = 0; done < static_cast<size_t>(rest);) {
-    size_t piece = static_cast<size_t>(rest) - done < kReadPiece ? static_cast<size_t>(rest) - done : kReadPiece;
+    size_t piece =
+        static_cast<size_t>(rest) - done < kReadPiece ? static_cast<size_t>(rest) - done : kReadPiece;
     if (std::fread(data + done, 1, piece, flic.handle) != piece) {
       std::free(data);
       return kFlicReadFailed;

@@ -16,10 +16,10 @@ constexpr int kFlicKeyPressed = -10;  // a key ended playback: not an error
 // pixels + y * width + x and holds a palette index; palette holds 256 entries of red, green and blue, each
 // 0..63. The decoder may be given any such memory (the tools decode into their own buffers).
 struct PlayerScreen {
-  uint8_t* pixels;    // screen memory
-  uint8_t* palette;   // 768 bytes: the DAC's registers
-  int16_t width;      // 320: pixels per row, also the row length in memory
-  int16_t height;     // 200
+  uint8_t* pixels;       // screen memory
+  uint8_t* palette;      // 768 bytes: the DAC's registers
+  int16_t width;         // 320: pixels per row, also the row length in memory
+  int16_t height;        // 200
   int16_t previousMode;  // the video mode in force before open
   int16_t open;          // 1 while the 256-colour mode is set
 };

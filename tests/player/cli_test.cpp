@@ -103,8 +103,8 @@ TEST_F(CliTest, AKeyEndsPlaybackQuietlyAndAScriptThatRunsOutEndsWithStatus3) {
 
 TEST_F(CliTest, TheTuneFormPlaysWithOrWithoutTheTune) {
   // A library with one tiny MIDI tune (format 0: one note) and a damaged element.
-  FlicBytes midi = bytesOf({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 12, 0,
-                            0x90, 60, 100, 96, 0x80, 60, 0, 0, 0xFF, 0x2F, 0});
+  FlicBytes midi = bytesOf({'M', 'T', 'h', 'd', 0,  0, 0,    6,  0,   0,  0,    1,  0, 96, 'M',  'T',  'r',
+                            'k', 0,   0,   0,   12, 0, 0x90, 60, 100, 96, 0x80, 60, 0, 0,  0xFF, 0x2F, 0});
   FlicBytes junk = bytesOf({1, 2, 3});
   RscElement elements[] = {{"TUNE.MID", midi.data(), midi.size()}, {"JUNK.MID", junk.data(), junk.size()}};
   ASSERT_EQ(rscWriteLibrary((dir + "/LIB.RSC").c_str(), elements, 2), 0);
@@ -153,8 +153,9 @@ TEST_F(CliTest, FlicframesWritesEveryFrameAndTheRingFrameOnRequest) {
 
 TEST_F(CliTest, ZoalabRecordsTheRunAsAnAnimation) {
   const std::string samples = SAMPLES_PATH;
-  ASSERT_EQ(std::system(("cp " + samples + "/REEL.ZOA " + samples + "/RAIDERS.SPC " + samples + "/GRAZERS.SPC " +
-                         dir).c_str()),
+  ASSERT_EQ(std::system(
+                ("cp " + samples + "/REEL.ZOA " + samples + "/RAIDERS.SPC " + samples + "/GRAZERS.SPC " + dir)
+                    .c_str()),
             0);
   Outcome r = run(std::string(ZOALAB_PATH) + " REEL --seed 7 --ticks 50 --every 10 --record REC.FLC");
   ASSERT_EQ(r.status, 0);

@@ -108,8 +108,8 @@ TEST(FlicChunks, BlackAndCopyCoverTheAnimationAreaOnly) {
 TEST(FlicChunks, AnUnknownChunkBetweenTwoKnownOnesIsSkippedBySize) {
   TestScreen s;
   FlicBytes unknown = chunk(18, bytesOf({15, 1, 2, 3, 4, 5, 6, 7}));  // would draw if taken for BYTE_RUN
-  FlicBytes frameChunks = chunk(kColor64, le16s({1}) + bytesOf({0, 1, 1, 2, 3})) + unknown +
-                          chunk(kByteRun, bytesOf({1, 2, 9}));
+  FlicBytes frameChunks =
+      chunk(kColor64, le16s({1}) + bytesOf({0, 1, 1, 2, 3})) + unknown + chunk(kByteRun, bytesOf({1, 2, 9}));
   decode(s, 3, frameChunks, 2, 1);
   EXPECT_EQ(s.palette[0], 1);
   EXPECT_EQ(s.at(0, 0), 9);
@@ -137,7 +137,8 @@ TEST(FlicChunks, CountsOf128WriteAndAdvance128) {
   EXPECT_EQ(b.written(), 129);
   // DELTA_FLC: a fill of 128 pairs (256 pixels), then one copied pair.
   TestScreen c;
-  decode(c, 1, chunk(kDeltaFlc, le16s({1, 2}) + bytesOf({0, 0x80}) + le16s({0x0201}) + bytesOf({0, 1, 5, 6})));
+  decode(c, 1,
+         chunk(kDeltaFlc, le16s({1, 2}) + bytesOf({0, 0x80}) + le16s({0x0201}) + bytesOf({0, 1, 5, 6})));
   EXPECT_EQ(c.at(254, 0), 1);
   EXPECT_EQ(c.at(255, 0), 2);
   EXPECT_EQ(c.at(256, 0), 5);
@@ -158,11 +159,14 @@ TEST(FlicClipping, WritesStayInsideTheAnimationAreaAndTheScreen) {
   const Case cases[] = {
       {"BYTE_RUN fill past the width", kByteRun, bytesOf({1, 100, 1}), 10, 1, 0, 0, 10},
       {"BYTE_RUN at the right edge", kByteRun, bytesOf({1, 40, 1}), 40, 1, 300, 0, 20},
-      {"DELTA_FLI skip past the width", kDeltaFli, le16s({0, 1}) + bytesOf({1, 250, 0xF0, 4}), 20, 1, 0, 0, 0},
-      {"DELTA_FLI rows below the area", kDeltaFli, le16s({5, 300}) + bytesOf({1, 0, 0xFF, 4}), 20, 6, 0, 0, 1},
-      {"DELTA_FLC pairs past the width", kDeltaFlc, le16s({1, 1}) + bytesOf({6, 0x80}) + le16s({0x0101}), 9, 1, 0, 0,
-       3},
-      {"DELTA_FLC skips far below", kDeltaFlc, le16s({2, 0xC000, 1}) + bytesOf({0, 1, 1, 1}), 20, 20, 0, 0, 0},
+      {"DELTA_FLI skip past the width", kDeltaFli, le16s({0, 1}) + bytesOf({1, 250, 0xF0, 4}), 20, 1, 0, 0,
+       0},
+      {"DELTA_FLI rows below the area", kDeltaFli, le16s({5, 300}) + bytesOf({1, 0, 0xFF, 4}), 20, 6, 0, 0,
+       1},
+      {"DELTA_FLC pairs past the width", kDeltaFlc, le16s({1, 1}) + bytesOf({6, 0x80}) + le16s({0x0101}), 9,
+       1, 0, 0, 3},
+      {"DELTA_FLC skips far below", kDeltaFlc, le16s({2, 0xC000, 1}) + bytesOf({0, 1, 1, 1}), 20, 20, 0, 0,
+       0},
       {"BLACK of an animation larger than the screen", kBlack, {}, 1000, 1000, 0, 0, 320 * 200},
       {"FLI_COPY at the bottom edge", kFliCopy, full, 320, 2, 0, 199, 320},
       {"BLACK at a negative position", kBlack, {}, 10, 10, -5, -5, 25},

@@ -26,7 +26,8 @@ TEST(FlicOpen, FlcIsLeftAtItsFirstFrameAndAMissingSecondOffsetIsComputed) {
   FlicFile flic;
   FlicBytes prefix = bytesOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // a prefix block the first frame offset passes
   FlicBytes f1 = frame(1, chunk(kBlack, {}));
-  std::string path = writeFile("a.flc", fileHeader(kFlcMagic, 1, 4, 4, 30, 138, 0) + prefix + f1 + frame(0, {}));
+  std::string path =
+      writeFile("a.flc", fileHeader(kFlcMagic, 1, 4, 4, 30, 138, 0) + prefix + f1 + frame(0, {}));
   ASSERT_EQ(openFlic(flic, path.c_str()), 0);
   EXPECT_EQ(flic.header.speed, 30u);
   EXPECT_EQ(std::ftell(flic.handle), 138);

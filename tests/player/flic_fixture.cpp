@@ -52,8 +52,8 @@ FlicBytes fileHeader(int magic, int frames, int width, int height, uint32_t spee
 void decode(TestScreen& s, int chunkCount, const FlicBytes& chunks, int width, int height, int x, int y) {
   // The data lives in a buffer of exactly its size, so the sanitizers see any read past it.
   std::vector<uint8_t> data(chunks);
-  decodeFrameChunks(data.empty() ? nullptr : data.data(), static_cast<uint32_t>(data.size()), chunkCount, s.screen,
-                    x, y, width, height);
+  decodeFrameChunks(data.empty() ? nullptr : data.data(), static_cast<uint32_t>(data.size()), chunkCount,
+                    s.screen, x, y, width, height);
 }
 
 std::string scratchPath(const std::string& name) {
@@ -74,7 +74,9 @@ std::string writeFile(const std::string& name, const FlicBytes& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   EXPECT_NE(f, nullptr) << path;
   if (f != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+    }
     std::fclose(f);
   }
   return path;

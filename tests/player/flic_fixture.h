@@ -28,8 +28,8 @@ FlicBytes frame(int chunkCount, const FlicBytes& chunks, long forcedSize = -1, i
 FlicBytes fileHeader(int magic, int frames, int width, int height, uint32_t speed, uint32_t firstFrame,
                      uint32_t secondFrame);
 // Decodes one frame's chunk bytes onto screen with an animation of width x height at (x, y).
-void decode(TestScreen& s, int chunkCount, const FlicBytes& chunks, int width = 320, int height = 200, int x = 0,
-            int y = 0);
+void decode(TestScreen& s, int chunkCount, const FlicBytes& chunks, int width = 320, int height = 200,
+            int x = 0, int y = 0);
 // A file in the test's scratch folder; writeFile stores bytes there and returns its path.
 std::string scratchPath(const std::string& name);
 std::string writeFile(const std::string& name, const FlicBytes& bytes);

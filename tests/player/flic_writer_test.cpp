@@ -69,7 +69,8 @@ std::vector<std::vector<uint8_t>> decodeAll(const std::string& path, int width, 
   EXPECT_EQ(openFlic(flic, path.c_str()), 0);
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
   uint8_t palette[768] = {};
-  PlayerScreen screen = {pixels.data(), palette, static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 1};
+  PlayerScreen screen = {
+      pixels.data(), palette, static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 1};
   EXPECT_NE(flic.header.secondFrame, 0u);
   for (int n = 0; n <= flic.header.frames; n++) {
     if (n == 1) {

@@ -24,7 +24,9 @@ class PlayTest : public ::testing::Test {
   void TearDown() override { hostClose(); }
 
   // Scripted input from now on; a long wait at its end keeps it from running out during the test.
-  static void script(const std::string& text) { ASSERT_EQ(scriptLoadText((text + "wait 100000\n").c_str(), "test"), 0); }
+  static void script(const std::string& text) {
+    ASSERT_EQ(scriptLoadText((text + "wait 100000\n").c_str(), "test"), 0);
+  }
 };
 
 // An animation of width 8 x 4 whose frame k is filled with colour k (1, 2, 3), each shown for speed ms.
@@ -173,7 +175,8 @@ TEST_F(PlayTest, ErrorsEndPlaybackWithTheirCodes) {
   FlicBytes f2 = frame(1, chunk(kBlack, {}));
   f2.resize(f2.size() - 2);
   std::string truncated = writeFile("t.flc", fileHeader(kFlcMagic, 2, 4, 4, 10, 128, 0) + f1 + f2);
-  std::string badType = writeFile("b.flc", fileHeader(kFlcMagic, 2, 4, 4, 10, 128, 0) + frame(0, {}, -1, 0x1234));
+  std::string badType =
+      writeFile("b.flc", fileHeader(kFlcMagic, 2, 4, 4, 10, 128, 0) + frame(0, {}, -1, 0x1234));
   PlayerMachine machine;
   ASSERT_EQ(openMachine(machine), 0);
   EXPECT_EQ(play(truncated, machine), kFlicReadFailed);

@@ -52,8 +52,8 @@ int writePng(const std::string& path, const std::vector<uint8_t>& pixels, const 
     return -1;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; y++) {
     for (int x = 0; x < width; x++) {
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
   uint8_t palette[768] = {};
-  PlayerScreen screen = {pixels.data(), palette, static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 1};
+  PlayerScreen screen = {
+      pixels.data(), palette, static_cast<int16_t>(width), static_cast<int16_t>(height), 0, 1};
   flic.x = 0;
   flic.y = 0;
   int frames = flic.header.frames;

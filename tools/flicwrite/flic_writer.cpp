@@ -1,8 +1,8 @@
 // Writing an FLC animation frame by frame: the header, the first frame whole, deltas, the ring frame.
+#include "tools/flicwrite/flic_writer.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "tools/flicwrite/flic_writer.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ FlicBytes header(const FlicWriter& w, uint32_t fileSize) {
 }
 
 // The frame that turns the picture (from, fromPalette) into (to, toPalette).
-FlicBytes deltaFrame(const FlicWriter& w, const uint8_t* fromPalette, const uint8_t* toPalette, const uint8_t* from,
-                     const uint8_t* to) {
+FlicBytes deltaFrame(const FlicWriter& w, const uint8_t* fromPalette, const uint8_t* toPalette,
+                     const uint8_t* from, const uint8_t* to) {
   FlicBytes chunks;
   FlicBytes data;
   int count = 0;
@@ -131,7 +131,8 @@ int flicWriterClose(FlicWriter& w, const char* path) {
     if (w.frames == 1) {
       w.secondFrameOffset = static_cast<uint32_t>(at);  // the ring frame follows frame 1 at once
     }
-    writeBytes(w, deltaFrame(w, w.previousPalette, w.firstPalette, w.previousPixels.data(), w.firstPixels.data()));
+    writeBytes(
+        w, deltaFrame(w, w.previousPalette, w.firstPalette, w.previousPixels.data(), w.firstPixels.data()));
     long size = std::ftell(w.file);
     ok = !w.failed && size > 0 && std::fseek(w.file, 0, SEEK_SET) == 0 &&
          writeBytes(w, header(w, static_cast<uint32_t>(size))) == 0;

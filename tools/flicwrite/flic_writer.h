@@ -36,9 +36,9 @@ int flicWriterAddFrame(FlicWriter& writer, const uint8_t* pixels, const uint8_t*
 // then). At most 65535 frames are kept; further frames make close fail.
 int flicWriterClose(FlicWriter& writer, const char* path);
 
-// ---- the encoders (chunk data after the 6-byte chunk header) ------------------------------------------------
-// COLOR_256 for the entries of palette that differ from previous (all 256 in one packet when previous is
-// nullptr). out stays empty when nothing changed.
+// ---- the encoders (chunk data after the 6-byte chunk header)
+// ------------------------------------------------ COLOR_256 for the entries of palette that differ from
+// previous (all 256 in one packet when previous is nullptr). out stays empty when nothing changed.
 void encodeColour256(const uint8_t* previous, const uint8_t* palette, FlicBytes& out);
 // BYTE_RUN of a whole image.
 void encodeByteRun(const uint8_t* pixels, int width, int height, FlicBytes& out);

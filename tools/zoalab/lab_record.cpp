@@ -12,17 +12,20 @@
 namespace {
 
 // The standard 16 colours, the species colours' palette.
-constexpr uint32_t kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr uint8_t kWhite = 15;
 constexpr uint8_t kLightGrey = 7;
 
 // Explosion shapes: eight points per stage around the dead animal.
-constexpr int8_t kMarkerDx[3][8] = {{0, 1, 2, 1, 0, -1, -2, -1}, {0, 2, 3, 2, 0, -2, -3, -2}, {0, 0, 1, 0, 0, 0, -1, 0}};
-constexpr int8_t kMarkerDy[3][8] = {{-2, -1, 0, 1, 2, 1, 0, -1}, {-3, -2, 0, 2, 3, 2, 0, -2}, {-1, 0, 0, 0, 1, 0, 0, 0}};
+constexpr int8_t kMarkerDx[3][8] = {
+    {0, 1, 2, 1, 0, -1, -2, -1}, {0, 2, 3, 2, 0, -2, -3, -2}, {0, 0, 1, 0, 0, 0, -1, 0}};
+constexpr int8_t kMarkerDy[3][8] = {
+    {-2, -1, 0, 1, 2, 1, 0, -1}, {-3, -2, 0, 2, 3, 2, 0, -2}, {-1, 0, 0, 0, 1, 0, 0, 0}};
 
 FlicWriter writer;
-std::vector<uint8_t> frame(kRecordWidth * kRecordHeight);
+std::vector<uint8_t> frame(kRecordWidth* kRecordHeight);
 
 void plotWorld(uint8_t* pixels, int x, int y, uint8_t colour) {
   if (x < 0 || x >= WORLD_WIDTH || y < 0 || y >= WORLD_HEIGHT) {
