@@ -28,17 +28,29 @@ void plainText(int x, int y, int horizontal, int colour, const char* text) {
 
 }  // namespace
 
-void shadowTextLeft(int x, int y, const char* text) { shadowText(x, y, kLeftText, text); }
+void shadowTextLeft(int x, int y, const char* text) {
+  shadowText(x, y, kLeftText, text);
+}
 
-void shadowTextRight(int x, int y, const char* text) { shadowText(x, y, kRightText, text); }
+void shadowTextRight(int x, int y, const char* text) {
+  shadowText(x, y, kRightText, text);
+}
 
-void shadowTextCenter(int x, int y, const char* text) { shadowText(x, y, kCenterText, text); }
+void shadowTextCenter(int x, int y, const char* text) {
+  shadowText(x, y, kCenterText, text);
+}
 
-void plainTextLeft(int x, int y, const char* text) { plainText(x, y, kLeftText, 0, text); }
+void plainTextLeft(int x, int y, const char* text) {
+  plainText(x, y, kLeftText, 0, text);
+}
 
-void plainTextCenter(int x, int y, const char* text) { plainText(x, y, kCenterText, 0, text); }
+void plainTextCenter(int x, int y, const char* text) {
+  plainText(x, y, kCenterText, 0, text);
+}
 
-void whiteTextLeft(int x, int y, const char* text) { plainText(x, y, kLeftText, 15, text); }
+void whiteTextLeft(int x, int y, const char* text) {
+  plainText(x, y, kLeftText, 15, text);
+}
 
 void fillBar(int x1, int y1, int x2, int y2, int colour) {
   mouse.hideForDrawing();

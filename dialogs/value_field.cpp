@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kFivesFromPass = 100;    // from this pass on the value moves in fives
-constexpr int kQuickFromPass = 4;      // passes before this one wait the long delay
-constexpr int kFastAfterPass = 30;     // passes after this one wait a single pause
+constexpr int kFivesFromPass = 100;  // from this pass on the value moves in fives
+constexpr int kQuickFromPass = 4;    // passes before this one wait the long delay
+constexpr int kFastAfterPass = 30;   // passes after this one wait a single pause
 constexpr int kHoldDelayCount = 50;
 
 void drawField(int value, Panel& panel, int x, int y, int width, int height, int multiplier, int unit) {
@@ -46,8 +46,8 @@ void holdDelay(int pass) {
 
 }  // namespace
 
-void showValue(int16_t& setting, Panel& panel, int x, int y, int width, int height, int value,
-               int multiplier, int unit) {
+void showValue(int16_t& setting, Panel& panel, int x, int y, int width, int height, int value, int multiplier,
+               int unit) {
   setting = static_cast<int16_t>(value);
   spinValue(setting, nullptr, panel, x, y, width, height, 0, 0, 0, multiplier, unit);
 }

@@ -11,8 +11,8 @@
 #include "widgets/panel.h"
 
 // Stores value into setting and draws the field once. No clamping: a value out of range shows unchanged.
-void showValue(int16_t& setting, Panel& panel, int x, int y, int width, int height, int value,
-               int multiplier, int unit);
+void showValue(int16_t& setting, Panel& panel, int x, int y, int width, int height, int value, int multiplier,
+               int unit);
 
 // Called when the left button goes down on one of the field's arrows (step +1 for the up arrow, -1 for
 // the down arrow); steps the setting, clamped to minimum..maximum, once at once, then again while the left

@@ -15,9 +15,9 @@ struct HelpText {
   const char* lines[kHelpLineLimit];
 };
 
-constexpr int kHelpTopicCount = 15;      // help pages 0..14 (8 is not used: no title, no lines)
-constexpr int kHintCount = 11;           // hints 0..10, ten lines each
-constexpr int kControlHelpCount = 25;    // control help boxes by the control panels' row numbers
+constexpr int kHelpTopicCount = 15;    // help pages 0..14 (8 is not used: no title, no lines)
+constexpr int kHintCount = 11;         // hints 0..10, ten lines each
+constexpr int kControlHelpCount = 25;  // control help boxes by the control panels' row numbers
 constexpr int kControlHelpLines = 8;
 extern const HelpText helpTopics[kHelpTopicCount];
 extern const HelpText hintPages[kHintCount];

@@ -55,11 +55,16 @@ static void BM_FrameOfAFullWorld(benchmark::State& state) {
   state.counters["animals"] = environment.population;
   state.counters["plants"] = environment.plantCount;
   state.counters["markers"] = explosionMarkerCount();
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   releasePool();
   hostClose();
 }
 // The crowded world of the engine's benchmark (500 animals, 100 plants) and a full one (2000 and 1000).
-BENCHMARK(BM_FrameOfAFullWorld)->Args({250, 100})->Args({1000, 1000})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfAFullWorld)
+    ->Args({250, 100})
+    ->Args({1000, 1000})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -21,7 +21,9 @@ void showHelpPage(int topic, int fromMascot) {
   const int n = page.lineCount;
   AnimatedSprite* walking = nullptr;
   if (fromMascot) {
-    walking = topic == kSecondMascotTopic ? &quillaSprite : topic == kFirstMascotTopic ? &blorbSprite : nullptr;
+    walking = topic == kSecondMascotTopic  ? &quillaSprite
+              : topic == kFirstMascotTopic ? &blorbSprite
+                                           : nullptr;
     redrawMainScreen(0);
     // The mascot stands inside the page, left of its DONE button.
     blorbSprite.moveTo(180, 15 * n + 90);

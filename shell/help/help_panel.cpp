@@ -17,8 +17,8 @@ const TitlePlace kMenuOpeningTitles[] = {{16, "File"}, {80, "World"}, {154, "Lif
 
 }  // namespace
 
-void drawBluePage(FramedPanel& frame, Panel& titleBox, int x, int y, int width, int height, int boxX, int boxY,
-                  int boxWidth) {
+void drawBluePage(FramedPanel& frame, Panel& titleBox, int x, int y, int width, int height, int boxX,
+                  int boxY, int boxWidth) {
   frame.setUp(x, y, width, height, 0);
   frame.draw(1);
   titleBox.setUp(boxX, boxY, boxWidth, 20, 0, 0);

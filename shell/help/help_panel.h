@@ -6,8 +6,8 @@
 
 // Draws a FramedPanel at (x, y) with a blue inner area, then the sunken light-grey title box
 // (boxX, boxY, boxWidth x 20).
-void drawBluePage(FramedPanel& frame, Panel& titleBox, int x, int y, int width, int height, int boxX, int boxY,
-                  int boxWidth);
+void drawBluePage(FramedPanel& frame, Panel& titleBox, int x, int y, int width, int height, int boxX,
+                  int boxY, int boxWidth);
 // Draws the lines of a text centred on x, from baseline firstY on, `spacing` pixels apart.
 void drawHelpLines(const HelpText& text, int x, int firstY, int spacing);
 // Returns once neither mouse button is down.

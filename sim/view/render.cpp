@@ -15,8 +15,10 @@ namespace {
 int directDrawing = 0;
 
 // The eight points of each explosion stage, as offsets from the dead animal's position.
-const int8_t kExplosionDx[3][8] = {{0, 1, 2, 1, 0, -1, -2, -1}, {0, 2, 3, 2, 0, -2, -3, -2}, {0, 0, 1, 0, 0, 0, -1, 0}};
-const int8_t kExplosionDy[3][8] = {{-2, -1, 0, 1, 2, 1, 0, -1}, {-3, -2, 0, 2, 3, 2, 0, -2}, {-1, 0, 0, 0, 1, 0, 0, 0}};
+const int8_t kExplosionDx[3][8] = {
+    {0, 1, 2, 1, 0, -1, -2, -1}, {0, 2, 3, 2, 0, -2, -3, -2}, {0, 0, 1, 0, 0, 0, -1, 0}};
+const int8_t kExplosionDy[3][8] = {
+    {-2, -1, 0, 1, 2, 1, 0, -1}, {-3, -2, 0, 2, 3, 2, 0, -2}, {-1, 0, 0, 0, 1, 0, 0, 0}};
 
 // Two short writes per block. x and y must be on the world (0..271, 0..159).
 inline void plotBlock(uint8_t* pixels, int x, int y, uint8_t colour) {
@@ -39,11 +41,17 @@ int wrapOnto(int value, int size) {
 
 }  // namespace
 
-void beginDirectDrawing() { directDrawing = 1; }
+void beginDirectDrawing() {
+  directDrawing = 1;
+}
 
-void endDirectDrawing() { directDrawing = 0; }
+void endDirectDrawing() {
+  directDrawing = 0;
+}
 
-int directDrawingActive() { return directDrawing; }
+int directDrawingActive() {
+  return directDrawing;
+}
 
 void clearEnvironmentArea() {
   beginDirectDrawing();
@@ -59,8 +67,10 @@ void drawEnvironment() {
   uint8_t* pixels = gfxPagePixels(gfxActivePage());
   for (int row = 0; row < CELL_ROWS; ++row) {
     for (int column = 0; column < CELL_COLUMNS; ++column) {
-      for (const WorldObject* object = environment.cells[row][column]; object != nullptr; object = object->next) {
-        // Positions come from the engine; a record off the world is skipped rather than written past the page.
+      for (const WorldObject* object = environment.cells[row][column]; object != nullptr;
+           object = object->next) {
+        // Positions come from the engine; a record off the world is skipped rather than written past the
+        // page.
         if (object->x < 0 || object->x >= WORLD_WIDTH || object->y < 0 || object->y >= WORLD_HEIGHT ||
             object->speciesIndex >= CENSUS_KINDS) {
           continue;

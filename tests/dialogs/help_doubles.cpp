@@ -9,7 +9,9 @@ int lastKey = 0;
 AnimatedSprite blorbSprite;
 AnimatedSprite quillaSprite;
 
-void redrawMainScreen(int full) { redrawCalls.push_back(full); }
+void redrawMainScreen(int full) {
+  redrawCalls.push_back(full);
+}
 
 void resetMainScreenDoubles() {
   redrawCalls.clear();

@@ -15,9 +15,15 @@
 
 namespace {
 
-int solidBlue(int, int) { return 9; }
-int solidYellow(int, int) { return 14; }
-int solidGreen(int, int) { return 10; }
+int solidBlue(int, int) {
+  return 9;
+}
+int solidYellow(int, int) {
+  return 14;
+}
+int solidGreen(int, int) {
+  return 10;
+}
 
 class HelpTest : public ScreenTest {
  protected:
@@ -67,7 +73,7 @@ TEST_F(HelpTest, PageHeightAndDoneFollowTheLineCount) {
     runScript("wait 100\nkey Esc");
     showHelpPage(c.topic, 0);
     const int bottom = 30 + c.height;
-    EXPECT_EQ(pixelAt(110, 30), 15) << c.topic;  // raised outer edge: light top-left
+    EXPECT_EQ(pixelAt(110, 30), 15) << c.topic;     // raised outer edge: light top-left
     EXPECT_EQ(pixelAt(470, bottom), 8) << c.topic;  // dark bottom-right
     EXPECT_EQ(pixelAt(290, bottom + 1), 0) << c.topic;
     EXPECT_EQ(pixelAt(116, 40), 1) << c.topic;  // blue inside
@@ -96,7 +102,7 @@ TEST_F(HelpTest, PageClosesOnEscapeEnterRightClickOrAnyLeftClick) {
     double atLeast;  // ms: the page was still open until then
   };
   const Case cases[] = {
-      {"wait 100\nkey x\nwait 100\nkey Esc", 200},     // other keys do not close it
+      {"wait 100\nkey x\nwait 100\nkey Esc", 200},  // other keys do not close it
       {"wait 100\nkey Enter", 100},
       {"wait 100\nkey F1\nwait 100\nkey Enter", 200},  // an extended key is read and flushed whole
       {"wait 100\nmove 300 200\ndown right\nwait 300\nup right", 400},  // closes after the release
@@ -179,13 +185,14 @@ TEST_F(HelpTest, MascotMovesItsFramesBesideThePageAndIsGoneAfterwards) {
   EXPECT_EQ(blorbSprite.y, -1);
   EXPECT_EQ(quillaSprite.x, -1);
   EXPECT_EQ(redrawCalls, (std::vector<int>{0, 0}));  // before the page and after it
-  EXPECT_EQ(pixelAt(196 + 40, 166), 1);  // nothing else of the page was touched by the steps
+  EXPECT_EQ(pixelAt(196 + 40, 166), 1);              // nothing else of the page was touched by the steps
 }
 
 TEST_F(HelpTest, HintsPagerKeepsItsPlaceAndWrapsAround) {
   // Four NEXTs, then DONE: the fifth hint. Opening again shows it first.
-  runScript("wait 100\nclick 279 260\nwait 100\nclick 279 260\nwait 100\nclick 279 260\nwait 100\n"
-            "click 279 260\nwait 100\nclick 392 260");
+  runScript(
+      "wait 100\nclick 279 260\nwait 100\nclick 279 260\nwait 100\nclick 279 260\nwait 100\n"
+      "click 279 260\nwait 100\nclick 392 260");
   showHints();
   EXPECT_EQ(hintIndex, 4);
   EXPECT_EQ(redrawCalls, std::vector<int>{0});

@@ -8,7 +8,9 @@
 
 namespace {
 
-int textWidth(const char* text) { return 8 * static_cast<int>(std::strlen(text)); }
+int textWidth(const char* text) {
+  return 8 * static_cast<int>(std::strlen(text));
+}
 
 // A line centred on centreX fits when it stays inside the inner (blue) area left..right with a pixel to spare
 // for the shadow.
@@ -24,9 +26,10 @@ TEST(HelpTexts, HelpPagesHaveTheirTitlesAndLineCountsAndFitThePage) {
     int lines;
   };
   const Expected expected[kHelpTopicCount] = {
-      {"It's Your Turn", 10}, {"File Menu", 8}, {"World Menu", 6},     {"Life Menu", 9},    {"Run Menu", 10},
-      {"Help Menu", 6},       {"Environment", 10}, {"Species Buttons", 9}, {nullptr, 0},       {"Status Bar", 4},
-      {"Credits", 10},        {"File Name", 5}, {"Hi There!", 4},      {"Hello!", 4},       {"On-Line Help", 7}};
+      {"It's Your Turn", 10}, {"File Menu", 8},  {"World Menu", 6},   {"Life Menu", 9},
+      {"Run Menu", 10},       {"Help Menu", 6},  {"Environment", 10}, {"Species Buttons", 9},
+      {nullptr, 0},           {"Status Bar", 4}, {"Credits", 10},     {"File Name", 5},
+      {"Hi There!", 4},       {"Hello!", 4},     {"On-Line Help", 7}};
   for (int t = 0; t < kHelpTopicCount; ++t) {
     const HelpText& page = helpTopics[t];
     if (expected[t].title == nullptr) {
@@ -39,16 +42,18 @@ TEST(HelpTexts, HelpPagesHaveTheirTitlesAndLineCountsAndFitThePage) {
     expectFits(page.title, 290, 202, 378, page.title);  // the title box (200, 50), 180 wide
     for (int i = 0; i < page.lineCount; ++i) {
       ASSERT_NE(page.lines[i], nullptr) << page.title << " line " << i;
-      expectFits(page.lines[i], 290, 116, 464, page.title);  // the blue inside of the page at (110, 30), 360 wide
+      expectFits(page.lines[i], 290, 116, 464,
+                 page.title);  // the blue inside of the page at (110, 30), 360 wide
     }
   }
   EXPECT_STREQ(helpTopics[10].lines[0], "Zoatrix! Lite  version 1.3");
 }
 
 TEST(HelpTexts, HintsHaveTenLinesAndFitThePager) {
-  const char* titles[kHintCount] = {"Using Buttons",   "Active/Inactive", "Make Stuff Happen", "Critical Mass",
-                                    "Plant Eaters",    "Sample Files",    "Saving Simulations", "Saving Species",
-                                    "Mutations",       "Meta-Evolution",  "Speed Things Up"};
+  const char* titles[kHintCount] = {"Using Buttons",      "Active/Inactive", "Make Stuff Happen",
+                                    "Critical Mass",      "Plant Eaters",    "Sample Files",
+                                    "Saving Simulations", "Saving Species",  "Mutations",
+                                    "Meta-Evolution",     "Speed Things Up"};
   for (int h = 0; h < kHintCount; ++h) {
     const HelpText& hint = hintPages[h];
     EXPECT_STREQ(hint.title, titles[h]);
@@ -64,10 +69,10 @@ TEST(HelpTexts, HintsHaveTenLinesAndFitThePager) {
 
 TEST(HelpTexts, ControlHelpBoxesHaveEightLinesAndFitTheNarrowBox) {
   const char* titles[kControlHelpCount] = {
-      nullptr,      nullptr,        "Random ON/OFF", "Random Seed", "Music",       "Sound Effects", "Speed",
-      "Explosions", nullptr,        "Plant Rate",    "Plant Pop.",  "Plant Span",  "Plant Food",    "Plant Pattern",
-      nullptr,      nullptr,        "Initial Pop.",  "Total Pop.",  "Animal Food", "Initial Energy", "Spawn Cost",
-      nullptr,      nullptr,        nullptr,         "Chromoscan"};
+      nullptr,      nullptr, "Random ON/OFF", "Random Seed", "Music",       "Sound Effects",  "Speed",
+      "Explosions", nullptr, "Plant Rate",    "Plant Pop.",  "Plant Span",  "Plant Food",     "Plant Pattern",
+      nullptr,      nullptr, "Initial Pop.",  "Total Pop.",  "Animal Food", "Initial Energy", "Spawn Cost",
+      nullptr,      nullptr, nullptr,         "Chromoscan"};
   for (int t = 0; t < kControlHelpCount; ++t) {
     const HelpText& box = controlHelpTopics[t];
     if (titles[t] == nullptr) {
@@ -79,11 +84,13 @@ TEST(HelpTexts, ControlHelpBoxesHaveEightLinesAndFitTheNarrowBox) {
     expectFits(box.title, 460, 397, 523, box.title);  // the title box (395, 50), 130 wide
     for (int i = 0; i < kControlHelpLines; ++i) {
       ASSERT_NE(box.lines[i], nullptr) << box.title << " line " << i;
-      expectFits(box.lines[i], 460, 380, 540, box.title);  // the blue inside of the box at (375, 30), 170 wide
+      expectFits(box.lines[i], 460, 380, 540,
+                 box.title);  // the blue inside of the box at (375, 30), 170 wide
     }
   }
-  const char* chromoscan[kControlHelpLines] = {"Hint: The round", "\"crosshair\"",     "cursor is the",  "Chromoscan.",
-                                               "Click it on any", "animal or plant", "to inspect it.", "Try it!"};
+  const char* chromoscan[kControlHelpLines] = {"Hint: The round", "\"crosshair\"",   "cursor is the",
+                                               "Chromoscan.",     "Click it on any", "animal or plant",
+                                               "to inspect it.",  "Try it!"};
   for (int i = 0; i < kControlHelpLines; ++i) {
     EXPECT_STREQ(controlHelpTopics[24].lines[i], chromoscan[i]);
   }

@@ -1,8 +1,9 @@
 // Panel text looks, bars, circle outline, cell fill and the millisecond pause.
+#include "dialogs/panel_text.h"
+
 #include <algorithm>
 #include <string>
 
-#include "dialogs/panel_text.h"
 #include "platform/mousedrv.h"
 #include "screen_fixture.h"
 

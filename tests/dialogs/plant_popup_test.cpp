@@ -1,5 +1,6 @@
 // The plant popup: names by position, what it shows, and how it is dismissed.
 #include "dialogs/plant_popup.h"
+
 #include "platform/keyboard.h"
 #include "screen_fixture.h"
 #include "widgets/button.h"
@@ -13,7 +14,7 @@ TEST_F(PlantPopupTest, NameComesFromThePosition) {
     int x, y;
     const char* name;
   };
-  const Case cases[] = {{0, 0, "rutabaga."},        {3, 9, "6 lb. garlic!"},  {31, 1, "rutabaga."},
+  const Case cases[] = {{0, 0, "rutabaga."},  {3, 9, "6 lb. garlic!"},      {31, 1, "rutabaga."},
                         {271, 159, "poppy."}, {16, 15, "sensitive plant."}, {7, 0, "brussels sprout."}};
   for (const Case& c : cases) {
     EXPECT_STREQ(plantNameAt(c.x, c.y), c.name) << c.x << "," << c.y;

@@ -1,4 +1,6 @@
 // Environment drawing: blocks, colours, explosion rings on the torus, the marker limit, status bar and pages.
+#include "sim/view/render.h"
+
 #include <cstring>
 #include <set>
 #include <utility>
@@ -6,7 +8,6 @@
 
 #include "screen_fixture.h"
 #include "sim/run.h"
-#include "sim/view/render.h"
 #include "sim/world.h"
 
 namespace {
@@ -42,7 +43,8 @@ class RenderTest : public ScreenTest {
     const int sx = 8 + 2 * x;
     const int sy = 14 + 2 * y;
     const int c = pixelAt(sx, sy, page);
-    if (pixelAt(sx + 1, sy, page) != c || pixelAt(sx, sy + 1, page) != c || pixelAt(sx + 1, sy + 1, page) != c) {
+    if (pixelAt(sx + 1, sy, page) != c || pixelAt(sx, sy + 1, page) != c ||
+        pixelAt(sx + 1, sy + 1, page) != c) {
       return -1;
     }
     return c;
@@ -87,7 +89,7 @@ TEST_F(RenderTest, ObjectsAreTwoByTwoBlocksInTheirColoursAtTheCornersOfTheWorld)
   object(271, 159, 1);
   object(100, 50, PLANT_INDEX);
   frame();
-  EXPECT_TRUE(regionIs(8, 14, 9, 15, 4));      // slot 0 red
+  EXPECT_TRUE(regionIs(8, 14, 9, 15, 4));         // slot 0 red
   EXPECT_TRUE(regionIs(550, 332, 551, 333, 11));  // slot 1 light cyan
   EXPECT_TRUE(regionIs(208, 114, 209, 115, 2));   // plant green
   EXPECT_EQ(pixelAt(10, 14), 0);

@@ -45,7 +45,9 @@ void clearStateProbe() {
   mouseDriverServices.state = platformMouseDriver.state;
 }
 
-double nowMs() { return gHost->nowMicros() / 1000.0; }
+double nowMs() {
+  return gHost->nowMicros() / 1000.0;
+}
 
 int regionIs(int left, int top, int right, int bottom, int colour, int page) {
   for (int y = top; y <= bottom; ++y) {

@@ -1,4 +1,5 @@
-// The headless machine for the screen-part tests, with a probe that watches the screen while a modal loop runs.
+// The headless machine for the screen-part tests, with a probe that watches the screen while a modal loop
+// runs.
 #pragma once
 
 #include <functional>

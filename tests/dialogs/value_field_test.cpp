@@ -1,7 +1,8 @@
 // Value fields: what the box shows, and the stepping of a held arrow with its delays, fives and limits.
+#include "dialogs/value_field.h"
+
 #include <vector>
 
-#include "dialogs/value_field.h"
 #include "platform/host_internal.h"
 #include "screen_fixture.h"
 
@@ -13,7 +14,7 @@ class ValueFieldTest : public ScreenTest {
  protected:
   Panel panel;
   Button arrow;
-  std::vector<int> values;       // each new value of the setting as the loop polls the mouse
+  std::vector<int> values;        // each new value of the setting as the loop polls the mouse
   std::vector<double> changedAt;  // and when it first showed
 
   void SetUp() override {
@@ -73,7 +74,8 @@ TEST_F(ValueFieldTest, ClickStepsOnceAndTheArrowShowsPressedUntilTheRelease) {
   int16_t setting = 5;
   int sawRaised = 0;
   setStateProbe([&] {
-    if ((gMachine.buttons & 1) != 0 && pictureOf(arrow.x, arrow.y, arrow.x + arrow.width, arrow.y + arrow.height) != pressed) {
+    if ((gMachine.buttons & 1) != 0 &&
+        pictureOf(arrow.x, arrow.y, arrow.x + arrow.width, arrow.y + arrow.height) != pressed) {
       sawRaised++;
     }
   });
@@ -105,8 +107,8 @@ TEST_F(ValueFieldTest, FromTheHundredthStepTheValueMovesInFives) {
     std::vector<int> around;  // the values of steps 98 to 101
   };
   const Case cases[] = {
-      {24, 1, {122, 123, 125, 130}},       // 123 becomes 120, then 125
-      {222, -1, {124, 123, 115, 110}},     // 123 becomes 120, then 115
+      {24, 1, {122, 123, 125, 130}},        // 123 becomes 120, then 125
+      {222, -1, {124, 123, 115, 110}},      // 123 becomes 120, then 115
       {-24, -1, {-122, -123, -125, -130}},  // truncated towards zero: -120, then -125
   };
   for (const Case& c : cases) {
@@ -131,7 +133,9 @@ TEST_F(ValueFieldTest, RepeatDelaysShortenAsTheArrowIsHeld) {
   pressLeft(1);
   spinValue(setting, nullptr, panel, kX, kY, kW, kH, 0, 1000, 1, 1, 0);
   ASSERT_GE(changedAt.size(), 60u);
-  auto gap = [this](int step) { return changedAt[step] - changedAt[step - 1]; };  // from step `step` to the next
+  auto gap = [this](int step) {
+    return changedAt[step] - changedAt[step - 1];
+  };  // from step `step` to the next
   // 50 pauses of about 3.3 ms after steps 1 to 3, 9 after steps 4 to 30, one from step 31 on.
   for (int step : {1, 2, 3}) {
     EXPECT_NEAR(gap(step), 166.7, 12.0) << step;
