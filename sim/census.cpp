@@ -1,46 +1,69 @@
 // The census of a turn: the animals within the action radius of an object, read from the cell lists
 // directly or from a per-tick index of the animals of every cell.
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "sim/engine.h"
 
-// One animal of the index. Positions and cell lists do not change during the interaction pass, so a
-// copy taken at its start, in scan order, answers every census of the pass exactly as the lists would.
-struct CensusEntry {
-  WorldObject* object;
-  int16_t x;
-  int16_t y;
-  uint8_t kind;
-};
-
-static CensusEntry* censusIndex = nullptr;
+// The index of the animals of every cell, taken at the start of the interaction pass. Positions and cell
+// lists do not change during that pass, so a copy taken at its start, in scan order, answers every census
+// of the pass exactly as the lists would. The index is kept as separate arrays (positions, slots, records)
+// so that the distance test reads positions only, several at a time.
+static int16_t* indexX = nullptr;
+static int16_t* indexY = nullptr;
+static uint8_t* indexKind = nullptr;
+static WorldObject** indexObject = nullptr;
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
 static int scanCount = 0;
 static int censusCapacity = 0;
 static int cellStart[CELL_ROWS * CELL_COLUMNS + 1];
 
+static void freeIndexArrays() {
+  delete[] indexX;
+  delete[] indexY;
+  delete[] indexKind;
+  delete[] indexObject;
+  delete[] scanOrder;
+  indexX = nullptr;
+  indexY = nullptr;
+  indexKind = nullptr;
+  indexObject = nullptr;
+  scanOrder = nullptr;
+}
+
 void reserveCensusIndex(int capacity) {
   if (capacity <= censusCapacity) {
     return;
   }
-  CensusEntry* bigger = new (std::nothrow) CensusEntry[capacity];
+  // The distance test reads NEAR_LANES entries at once: spare entries at the end keep a block starting
+  // at any entry inside the arrays.
+  const int room = capacity + NEAR_LANES;
+  // Value-initialised: the spare entries are read (and then ignored) by the distance test.
+  int16_t* x = new (std::nothrow) int16_t[room]();
+  int16_t* y = new (std::nothrow) int16_t[room]();
+  uint8_t* kind = new (std::nothrow) uint8_t[room]();
+  WorldObject** object = new (std::nothrow) WorldObject*[room]();
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
-  if (bigger == nullptr || order == nullptr) {
-    delete[] bigger;
+  if (x == nullptr || y == nullptr || kind == nullptr || object == nullptr || order == nullptr) {
+    delete[] x;
+    delete[] y;
+    delete[] kind;
+    delete[] object;
     delete[] order;
     return;  // the census keeps reading the cell lists
   }
   releaseCensusIndex();
-  censusIndex = bigger;
+  indexX = x;
+  indexY = y;
+  indexKind = kind;
+  indexObject = object;
   scanOrder = order;
   censusCapacity = capacity;
 }
 
 void releaseCensusIndex() {
-  delete[] censusIndex;
-  delete[] scanOrder;
-  censusIndex = nullptr;
-  scanOrder = nullptr;
+  freeIndexArrays();
   scanCount = 0;
   censusCapacity = 0;
 }
@@ -61,14 +84,19 @@ int buildCensusIndex() {
           return -1;
         }
         scanOrder[objects++] = o;
-        if (o->speciesIndex == PLANT_INDEX) {
+        const int kind = o->speciesIndex;
+        if (kind == PLANT_INDEX) {
           continue;
         }
         // The index serves the two slots that take part in a run; anything else reads the lists.
-        if (n >= censusCapacity || o->speciesIndex >= ACTIVE_SLOTS) {
+        if (kind >= ACTIVE_SLOTS) {
           return -1;
         }
-        censusIndex[n++] = CensusEntry{o, o->x, o->y, o->speciesIndex};
+        indexX[n] = o->x;
+        indexY[n] = o->y;
+        indexKind[n] = static_cast<uint8_t>(kind);
+        indexObject[n] = o;
+        n++;
       }
     }
   }
@@ -76,6 +104,53 @@ int buildCensusIndex() {
   scanCount = objects;
   return 0;
 }
+
+unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+  unsigned mask = 0;
+  for (int lane = 0; lane < NEAR_LANES; lane++) {
+    int dx = ox - xs[lane];
+    int dy = oy - ys[lane];
+    dx = dx < 0 ? -dx : dx;
+    dy = dy < 0 ? -dy : dy;
+    const bool near = (dx <= CELL_SIZE) & (dy <= CELL_SIZE) & (dx + dy <= radius);
+    mask |= static_cast<unsigned>(near) << lane;
+  }
+  return mask;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
+// Eight 16-bit lanes, the width every x86-64 processor has.
+typedef short Lanes __attribute__((vector_size(16)));
+typedef char Bytes __attribute__((vector_size(16)));
+
+unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+  Lanes x;
+  Lanes y;
+  std::memcpy(&x, xs, sizeof x);
+  std::memcpy(&y, ys, sizeof y);
+  // Differences and sums stay far inside 16 bits: positions are 0..271 and the object's shifted
+  // position lies within one world width or height of them. A radius beyond 16 answers as 16 (both
+  // differences are at most 8 then), one below 0 as -1 (nobody is near).
+  const short limit = static_cast<short>((radius < -1 ? -1 : (radius > 16 ? 16 : radius)) + 1);
+  const Lanes dx0 = static_cast<short>(ox) - x;
+  const Lanes dy0 = static_cast<short>(oy) - y;
+  // Absolute values as the larger of the difference and its negation.
+  const Lanes dx = dx0 > -dx0 ? dx0 : -dx0;
+  const Lanes dy = dy0 > -dy0 ? dy0 : -dy0;
+  Lanes near = (dx + dy) < limit;
+  if (radius > CELL_SIZE) {
+    // Within a radius of 8 or less the sum test implies both of these.
+    near &= (dx <= CELL_SIZE) & (dy <= CELL_SIZE);
+  }
+  // Lanes of all ones or all zeros, packed to bytes; the byte signs make the mask.
+  const Bytes packed = __builtin_ia32_packsswb128(near, near);
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(packed)) & 0xFFu;
+}
+#else
+unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+  return nearMaskScalar(xs, ys, ox, oy, radius);
+}
+#endif
 
 WorldObject* const* indexedScanOrder(int* count) {
   *count = scanCount;
@@ -135,29 +210,30 @@ static inline void record(WorldObject* w, int kind, int dx, int dy, int radius) 
   }
 }
 
-// The index's census of one range for the two active slots, with both counts held in registers.
-static inline void recordRange(int first, int last, int ox, int oy, int radius, int& count0, int& count1) {
-  int c0 = count0;
-  int c1 = count1;
-  for (const CensusEntry* e = censusIndex + first; e != censusIndex + last; e++) {
-    int dx = ox - e->x;
-    int dy = oy - e->y;
-    dx = dx < 0 ? -dx : dx;
-    dy = dy < 0 ? -dy : dy;
-    const bool near = (dx <= CELL_SIZE) & (dy <= CELL_SIZE) & (dx + dy <= radius);
-    // Pick and put back the count of the entry's slot with masks: the slots alternate unpredictably.
-    const int kind = e->kind;
-    const int mask = -kind;
-    int c = c0 ^ ((c0 ^ c1) & mask);
-    if (c < CENSUS_LIMIT) {
-      neighbours[kind][c] = e->object;
-      c += near;
+// The index's census of entries first..last-1 (whole cells, in census order) for the two active slots.
+// The distance test takes a block of entries at once; the near ones are then recorded in order. Returns 1
+// once both lists are full, when nothing further can change the census.
+static inline int recordRange(int first, int last, int ox, int oy, int radius, int* counts) {
+  for (int base = first; base < last; base += NEAR_LANES) {
+    if (counts[0] >= CENSUS_LIMIT && counts[1] >= CENSUS_LIMIT) {
+      return 1;
     }
-    c0 ^= (c0 ^ c) & ~mask;
-    c1 ^= (c1 ^ c) & mask;
+    unsigned near = nearMask(indexX + base, indexY + base, ox, oy, radius);
+    if (last - base < NEAR_LANES) {
+      near &= (1u << (last - base)) - 1u;
+    }
+    while (near != 0) {
+      const int i = base + std::countr_zero(near);
+      near &= near - 1u;
+      const int kind = indexKind[i];
+      const int count = counts[kind];
+      if (count < CENSUS_LIMIT) {
+        neighbours[kind][count] = indexObject[i];
+        counts[kind] = count + 1;
+      }
+    }
   }
-  count0 = c0;
-  count1 = c1;
+  return 0;
 }
 
 static void clearCounts() {
@@ -181,14 +257,13 @@ void takeCensus(const WorldObject* object) {
 void takeIndexedCensus(const WorldObject* object) {
   clearCounts();
   const int radius = simulation.settings.actionRadius;
-  int count0 = 0;
-  int count1 = 0;
+  int counts[ACTIVE_SLOTS] = {0, 0};
   const int cx = object->x / CELL_SIZE;
   if (cx == 0 || cx == CELL_COLUMNS - 1) {
     // A column wraps: each cell is walked with its own shift.
     forNineCells(object, radius, [&](int row, int column, int ox, int oy) {
       const int cell = row * CELL_COLUMNS + column;
-      recordRange(cellStart[cell], cellStart[cell + 1], ox, oy, radius, count0, count1);
+      recordRange(cellStart[cell], cellStart[cell + 1], ox, oy, radius, counts);
     });
   } else {
     // The three cells of a row lie next to each other in the index, in census order: one walk per row.
@@ -205,9 +280,11 @@ void takeIndexedCensus(const WorldObject* object) {
         oy -= WORLD_HEIGHT;
       }
       const int cell = row * CELL_COLUMNS + cx;
-      recordRange(cellStart[cell - 1], cellStart[cell + 2], object->x, oy, radius, count0, count1);
+      if (recordRange(cellStart[cell - 1], cellStart[cell + 2], object->x, oy, radius, counts) != 0) {
+        break;
+      }
     }
   }
-  neighbourCount[0] = count0;
-  neighbourCount[1] = count1;
+  neighbourCount[0] = counts[0];
+  neighbourCount[1] = counts[1];
 }

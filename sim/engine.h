@@ -27,6 +27,12 @@ void takeCensus(const WorldObject* object);
 // buildCensusIndex returns -1 when the index has no room; the pass then reads the lists.
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
+// The distance test of the census for NEAR_LANES animals at positions xs[i], ys[i] seen from (ox, oy):
+// bit i is set when animal i lies within the radius. nearMask takes all lanes at once where the processor
+// allows; nearMaskScalar is the plain loop it must agree with.
+constexpr int NEAR_LANES = 8;
+unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius);
+unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius);
 // Every object of the cells in scan order, as the last successful buildCensusIndex found them.
 WorldObject* const* indexedScanOrder(int* count);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
