@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/rscbuild/effect_measure.h"
 #include "tools/rscbuild/effect_recipe.h"
 #include "tools/rscbuild/element_info.h"
 
@@ -141,6 +142,32 @@ TEST(EffectSynth, NoiseIsTheSameForTheSameSeedAndLoudMixesClip) {
     ASSERT_GE(v, -127);
     ASSERT_LE(v, 127);
   }
+}
+
+TEST(EffectMeasure, WindowsGiveTheLevelAndTheStrongestPitch) {
+  EffectRecipe r;
+  std::string err;
+  ASSERT_EQ(parseEffectRecipe("layer sine from 880 ms 100 level 100\n"
+                              "layer square at 150 from 220 ms 100 level 50\n",
+                              r, err),
+            0)
+      << err;
+  std::vector<int8_t> samples;
+  synthesiseEffect(r, samples);
+  std::vector<uint8_t> file;
+  writeVocFile(samples, r.rate, file);
+  VocInfo info;
+  ASSERT_EQ(readVocInfo(file.data(), file.size(), info, err), 0) << err;
+  std::vector<EffectWindow> w;
+  measureEffect(info, 25, w);
+  ASSERT_EQ(w.size(), 10u);
+  EXPECT_EQ(w[0].startMs, 0);
+  EXPECT_EQ(w[1].startMs, 25);
+  EXPECT_EQ(w[1].dominantHz, 880);
+  EXPECT_NEAR(w[1].rms, 90, 3);  // a full sine: 127 / sqrt(2)
+  EXPECT_EQ(w[5].rms, 0);        // the gap
+  EXPECT_EQ(w[5].dominantHz, 0);
+  EXPECT_EQ(w[7].dominantHz, 220);
 }
 
 TEST(VocFile, WriterMakesTheHeaderAndOneSoundBlockThatTheReaderReadsBack) {

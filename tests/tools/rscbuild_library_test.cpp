@@ -168,6 +168,11 @@ TEST_F(RscbuildCommand, ExtractsAnElementByItsNameIntoTheCurrentFolder) {
   std::string out;
   ASSERT_EQ(run("LIB.RSC src", out), 0) << out;
   ASSERT_EQ(run("--extract beep.voc LIB.RSC", out), 0) << out;
+  ASSERT_EQ(run("--measure BEEP.VOC", out), 0) << out;
+  EXPECT_NE(out.find("BEEP.VOC: 0.049 s at 22222 Hz"), std::string::npos) << out;
+  EXPECT_NE(out.find("   25 ms  level  "), std::string::npos) << out;
+  EXPECT_NE(out.find("    784 Hz"), std::string::npos) << out;  // 800 Hz is nearest to G5
+  EXPECT_EQ(run("--measure DATA.BIN", out), 1);
   ASSERT_EQ(rscOpenLibrary((dir_ + "/LIB.RSC").c_str()), 0);
   EXPECT_EQ(readFile(dir_ + "/BEEP.VOC"), element("BEEP.VOC"));
   rscCloseLibrary();

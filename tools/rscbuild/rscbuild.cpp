@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/rscbuild/effect_measure.h"
 #include "tools/rscbuild/library_build.h"
 #include "tools/rscbuild/library_inspect.h"
 #ifdef ZOA_RSCBUILD_SHEET
@@ -15,6 +16,7 @@ static const char kUsage[] =
     "       rscbuild --list LIBRARY           list the elements with their sizes\n"
     "       rscbuild --extract NAME [LIBRARY] write the element NAME to a file of its name here\n"
     "       rscbuild --sheet OUT.png [LIBRARY] draw every icon and picture frame into a contact sheet\n"
+    "       rscbuild --measure FILE.VOC   an effect's level and strongest pitch every 25 ms\n"
     "       rscbuild --help\n"
     "LIBRARY is ZOA.RSC when left out. Sources, by their names:\n"
     "  NAME.BTN.txt  20 x 20 icon as text pixel art (one hexadecimal colour digit a pixel)\n"
@@ -26,6 +28,34 @@ static const char kUsage[] =
 static int fail(const std::string& message) {
   std::fprintf(stderr, "rscbuild: %s\n", message.c_str());
   return 1;
+}
+
+// Prints an effect file's length and peak, then one line a window: time, level and strongest pitch.
+static int measure(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    return fail(std::string("can't open ") + path);
+  }
+  std::vector<uint8_t> data;
+  uint8_t chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && data.size() < 64u * 1024 * 1024) {
+    data.insert(data.end(), chunk, chunk + n);
+  }
+  std::fclose(f);
+  VocInfo info;
+  std::string err;
+  if (readVocInfo(data.data(), data.size(), info, err) != 0) {
+    return fail(std::string(path) + ": " + err);
+  }
+  std::printf("%s: %ld.%03ld s at %d Hz, peak %d of 128\n", path, info.durationMs / 1000,
+              info.durationMs % 1000, info.rate, info.peak);
+  std::vector<EffectWindow> windows;
+  measureEffect(info, 25, windows);
+  for (const EffectWindow& w : windows) {
+    std::printf("%5d ms  level %3d  %5d Hz\n", w.startMs, w.rms, w.dominantHz);
+  }
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -47,6 +77,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     return extractElement(argc == 4 ? argv[3] : "ZOA.RSC", argv[2], err) == 0 ? 0 : fail(err);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--measure") == 0) {
+    if (argc != 3) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return measure(argv[2]);
   }
   if (argc >= 2 && std::strcmp(argv[1], "--sheet") == 0) {
     if (argc != 3 && argc != 4) {
