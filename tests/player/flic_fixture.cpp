@@ -4,6 +4,25 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
+
+namespace {
+
+// Every scratch file a test named is removed when the test program ends.
+std::set<std::string> scratchFiles;
+
+class ScratchCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    for (const std::string& path : scratchFiles) {
+      std::remove(path.c_str());
+    }
+  }
+};
+
+const ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+}  // namespace
 
 int TestScreen::written() const {
   int n = 0;
@@ -66,7 +85,9 @@ std::string scratchPath(const std::string& name) {
   }
   // Memory-backed when the machine has it: the damaged-file tests write many small files.
   std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : ::testing::TempDir();
-  return dir + "player-" + std::to_string(getpid()) + "-" + test + "-" + name;
+  std::string path = dir + "player-" + std::to_string(getpid()) + "-" + test + "-" + name;
+  scratchFiles.insert(path);
+  return path;
 }
 
 std::string writeFile(const std::string& name, const FlicBytes& bytes) {
