@@ -103,6 +103,8 @@ TEST_F(BuiltLibrary, ContactSheetIsDrawnAsAPng) {
   std::vector<uint8_t> data = readFile(png);
   ASSERT_GT(data.size(), 8u);
   EXPECT_EQ(std::string(data.begin() + 1, data.begin() + 4), "PNG");
+  std::remove(png.c_str());
+  std::remove("rscbuild-sheet.txt");
 }
 #endif
 
@@ -113,6 +115,7 @@ class RscbuildCommand : public ::testing::Test {
     dir_ = std::string("rscbuild-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_EQ(std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "/src'").c_str()), 0);
   }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   // Runs rscbuild in the scratch folder; returns its exit status, its output in out.
   int run(const std::string& args, std::string& out) {
     std::string log = dir_ + "/out.txt";
