@@ -209,7 +209,16 @@ class SdlHost : public Host {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // SDL turns SIGINT into a quit event, which ends the program like closing the window.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", options.title.c_str(), SDL_GetError());
+      return -1;
+    }
+    // Without a desktop SDL may settle for a driver that shows nothing: a window nobody sees is no use.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      std::fprintf(stderr, "%s: no display to open a window on (run it on a desktop, or use --headless)\n",
+                   options.title.c_str());
+      SDL_Quit();
       return -1;
     }
     sSdlUp = 1;

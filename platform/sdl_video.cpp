@@ -141,7 +141,7 @@ int sdlVideoOpen(const char* title) {
   sWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sWindow == nullptr) {
-    std::fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", title, SDL_GetError());
     return -1;
   }
   SDL_SetWindowMinimumSize(sWindow, kMinWindowW, kMinWindowH);
@@ -151,7 +151,7 @@ int sdlVideoOpen(const char* title) {
     sRenderer = SDL_CreateRenderer(sWindow, -1, SDL_RENDERER_SOFTWARE);
   }
   if (sRenderer == nullptr) {
-    std::fprintf(stderr, "Cannot draw into the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "%s: cannot draw into the window: %s\n", title, SDL_GetError());
     SDL_DestroyWindow(sWindow);
     sWindow = nullptr;
     return -1;
