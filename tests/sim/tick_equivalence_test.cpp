@@ -1,0 +1,206 @@
+// The fast census against a plain one kept here: whole runs of crowded worlds must agree tick by tick,
+// and the blockwise distance test must agree with its scalar form.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "sim_fixture.h"
+
+// The census exactly as the rules say it: nine cells, row by row, each list from its head, every animal
+// within the radius recorded in its slot's list up to 30.
+static void referenceCensus(const WorldObject* object) {
+  for (int k = 0; k < CENSUS_KINDS; k++) {
+    neighbourCount[k] = 0;
+  }
+  const int radius = simulation.settings.actionRadius;
+  const int cx = object->x / CELL_SIZE;
+  const int cy = object->y / CELL_SIZE;
+  for (int dr = -1; dr <= 1; dr++) {
+    for (int dc = -1; dc <= 1; dc++) {
+      int row = cy + dr;
+      int column = cx + dc;
+      int ox = object->x;
+      int oy = object->y;
+      if (row < 0) {
+        row = CELL_ROWS - 1;
+        oy += WORLD_HEIGHT;
+      } else if (row >= CELL_ROWS) {
+        row = 0;
+        oy -= WORLD_HEIGHT;
+      }
+      if (column < 0) {
+        column = CELL_COLUMNS - 1;
+        ox += WORLD_WIDTH;
+      } else if (column >= CELL_COLUMNS) {
+        column = 0;
+        ox -= WORLD_WIDTH;
+      }
+      for (WorldObject* w = environment.cells[row][column]; w != nullptr; w = w->next) {
+        if (w->speciesIndex == PLANT_INDEX) {
+          continue;
+        }
+        const int dx = ox > w->x ? ox - w->x : w->x - ox;
+        const int dy = oy > w->y ? oy - w->y : w->y - oy;
+        if (dx > 8 || dy > 8 || dx + dy > radius) {
+          continue;
+        }
+        int& count = neighbourCount[w->speciesIndex];
+        if (count < CENSUS_LIMIT) {
+          neighbours[w->speciesIndex][count++] = w;
+        }
+      }
+    }
+  }
+}
+
+static int fullestList = 0;  // the largest count any reference census reached
+
+static void referenceTick() {
+  environment.time++;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+        referenceCensus(o);
+        fullestList = std::max({fullestList, neighbourCount[0], neighbourCount[1]});
+        objectTurn(o);
+      }
+    }
+  }
+  movementPass();
+  sproutPlants();
+  pruneExplosionMarkers();
+}
+
+// Every field of every object in scan order (a plant's position and life), the counters and the generator.
+static uint64_t stateChecksum() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+        mix(static_cast<uint16_t>(o->x));
+        mix(static_cast<uint16_t>(o->y));
+        mix(static_cast<uint16_t>(o->energy));
+        if (o->speciesIndex == PLANT_INDEX) {
+          continue;  // a sprouted plant keeps whatever genes its record held before
+        }
+        mix(o->energyFraction | o->stepFraction << 8 | o->speed << 16 | o->nextSpeed << 24);
+        mix(o->heading | o->nextHeading << 8 | o->speciesIndex << 16 | o->metabolism << 24);
+        mix(o->spawnThreshold);
+        for (int k = 0; k < GENE_COUNT; k++) {
+          mix(o->genes[k]);
+        }
+      }
+    }
+  }
+  mix(static_cast<uint64_t>(environment.population));
+  mix(static_cast<uint64_t>(environment.plantCount));
+  mix(rngState);
+  return h;
+}
+
+class TickEquivalenceTest : public SimTest {
+ protected:
+  // A world that grows crowded: cheap births, many animals, plants in one group, gene mixes that make
+  // animals follow each other into clumps of more than 30.
+  static void crowdedWorld(int seed, int radius) {
+    WorldSettings& s = simulation.settings;
+    s.initialPop = 150;
+    s.maxTotalPop = 600;
+    s.plantMaxPop = 120;
+    s.plantPattern = static_cast<int16_t>(seed % 3);
+    s.plantSproutRate = 80;
+    s.plantFoodEnergy = 300;
+    s.initialEnergy = 800;
+    s.spawnCost = 300;
+    s.actionRadius = static_cast<int16_t>(radius);
+    s.randomOn = 0;
+    s.randomSeed = static_cast<int16_t>(seed);
+    speciesTable[0].actionGenes[0] = ANYDIR;
+    speciesTable[0].actionGenes[1] = JOIN;
+    speciesTable[0].actionGenes[2] = JOIN;
+    speciesTable[0].actionGenes[4] = STOP;
+    speciesTable[1].actionGenes[0] = JOIN;
+    speciesTable[1].actionGenes[3] = SPLIT;
+    speciesTable[1].actionGenes[5] = LTURN;
+    speciesTable[1].spawnThreshold = 40;
+    speciesTable[0].spawnThreshold = 50;
+    speciesTable[0].geneMutationRate = 30;
+  }
+
+  static std::vector<uint64_t> run(int seed, int radius, int ticks, bool reference) {
+    crowdedWorld(seed, radius);
+    std::vector<uint64_t> sums;
+    if (startSimulation(0) != 0) {
+      return sums;
+    }
+    for (int t = 0; t < ticks; t++) {
+      if (reference) {
+        referenceTick();
+      } else {
+        advanceTick();
+      }
+      sums.push_back(stateChecksum());
+    }
+    return sums;
+  }
+};
+
+TEST_F(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainCensus) {
+  // Mostly the fixed radius of 8; a few runs with the radii a damaged file may hold.
+  const int radii[] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 3, 0, 12, 40};
+  int crowdedTicks = 0;
+  fullestList = 0;
+  for (int seed = 0; seed < 20; seed++) {
+    const int radius = radii[seed];
+    const std::vector<uint64_t> fast = run(seed * 37 + 1, radius, 1000, false);
+    resetEnvironment();
+    const std::vector<uint64_t> plain = run(seed * 37 + 1, radius, 1000, true);
+    ASSERT_EQ(fast.size(), plain.size());
+    for (size_t t = 0; t < fast.size(); t++) {
+      ASSERT_EQ(fast[t], plain[t]) << "seed " << seed * 37 + 1 << " radius " << radius << " tick " << t + 1;
+    }
+    crowdedTicks += environment.population > 300;
+    resetEnvironment();
+  }
+  // The runs must really be crowded, up to full lists, for the comparison to mean something.
+  EXPECT_GT(crowdedTicks, 5);
+  EXPECT_EQ(fullestList, CENSUS_LIMIT);
+}
+
+TEST(NearMaskTest, BlocksAgreeWithTheScalarTest) {
+  // Positions around a point near a corner, shifted as the census shifts them, for radii in and
+  // outside the usual range; includes the borders dx = 8, dy = 8 and sums of 8 and 9.
+  const int radii[] = {-40000, -1, 0, 1, 7, 8, 9, 16, 17, 100, 40000};
+  const int origins[][2] = {{0, 0}, {271, 159}, {136, 80}, {-1, 3}, {275, 163}};
+  uint16_t state = 7;
+  auto next = [&state](int n) {
+    state = static_cast<uint16_t>(state * 25891u + 5477u);
+    return static_cast<int>((static_cast<uint32_t>(state) * static_cast<uint32_t>(n)) >> 16);
+  };
+  for (int radius : radii) {
+    for (const auto& origin : origins) {
+      for (int trial = 0; trial < 200; trial++) {
+        int16_t xs[NEAR_LANES];
+        int16_t ys[NEAR_LANES];
+        for (int lane = 0; lane < NEAR_LANES; lane++) {
+          xs[lane] = static_cast<int16_t>(origin[0] - 12 + next(25));
+          ys[lane] = static_cast<int16_t>(origin[1] - 12 + next(25));
+        }
+        if (trial == 0) {
+          xs[0] = static_cast<int16_t>(origin[0] + 8);
+          ys[0] = static_cast<int16_t>(origin[1]);
+          xs[1] = static_cast<int16_t>(origin[0] - 5);
+          ys[1] = static_cast<int16_t>(origin[1] + 4);
+          xs[2] = static_cast<int16_t>(origin[0] - 4);
+          ys[2] = static_cast<int16_t>(origin[1] - 4);
+          xs[3] = static_cast<int16_t>(origin[0]);
+          ys[3] = static_cast<int16_t>(origin[1] - 9);
+        }
+        ASSERT_EQ(nearMask(xs, ys, origin[0], origin[1], radius),
+                  nearMaskScalar(xs, ys, origin[0], origin[1], radius))
+            << "radius " << radius << " origin " << origin[0] << "," << origin[1] << " trial " << trial;
+      }
+    }
+  }
+}
