@@ -12,21 +12,16 @@
 #include "platform/host_internal.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_keymap.h"
+#include "platform/sdl_pacing.h"
 #include "platform/sdl_video.h"
 
 namespace {
 
-constexpr int kMaxRefreshHz = 70;            // the VGA's own rate: never present faster than this
 constexpr uint64_t kIdleSleepMicros = 2000;  // an idle poll gives the processor away this long
 
 uint64_t sCounterStart = 0;
 uint64_t sCounterFrequency = 1;
-// Presentation keeps to the display's refresh periods, counted on the host clock like the VGA's retrace:
-// at most one frame a period. A run's flips come just after the 70 Hz period boundaries (each a little
-// late, as sleeps overshoot), so every flip falls in a new period and each tick's frame is shown.
-uint64_t sRefreshHz = kMaxRefreshHz;
-uint64_t sLastPresentPeriod = 0;
-int sPresentedOnce = 0;
+PresentPacer sPacer;
 int sWindowDirty = 0;     // the window needs the picture again (exposed, resized)
 uint64_t sGraceEnds = 0;  // when a pointer drawn during its hide grace must be taken away again
 int sQuit = 0;            // window closed or SIGINT (SDL turns both into SDL_QUIT)
@@ -178,11 +173,10 @@ void followMachinePointer() {
 // At most one picture per display refresh, and only when it changed; never waits for the display.
 void presentIfDue(uint64_t now) {
   int graceOver = sGraceEnds != 0 && now >= sGraceEnds;
-  if (!gMachine.frameDirty && !sWindowDirty && !graceOver && sPresentedOnce) {
+  if (!gMachine.frameDirty && !sWindowDirty && !graceOver && sPacer.presentedOnce) {
     return;
   }
-  uint64_t period = now * sRefreshHz / 1000000;
-  if (sPresentedOnce && period == sLastPresentPeriod) {
+  if (!pacerDue(&sPacer, now)) {
     return;
   }
   gMachine.frameDirty = 0;
@@ -192,8 +186,7 @@ void presentIfDue(uint64_t now) {
   int height = 0;
   composedFrameSize(&width, &height);  // the player's 320 x 200 screen while it is open
   sdlVideoPresent(sFrame, width, height);
-  sLastPresentPeriod = period;
-  sPresentedOnce = 1;
+  pacerPresented(&sPacer, now);
   // A pointer hidden a moment ago is still drawn (so brief hides for drawing do not flicker); when the
   // hide lasts beyond the grace, the picture must be shown once more without it.
   sGraceEnds = 0;
@@ -232,15 +225,9 @@ class SdlHost : public Host {
       sSdlUp = 0;
       return -1;
     }
-    int refresh = sdlVideoRefreshRate();
-    if (refresh <= 0 || refresh > kMaxRefreshHz) {
-      refresh = kMaxRefreshHz;
-    }
-    sRefreshHz = static_cast<uint64_t>(refresh);
+    pacerReset(&sPacer, sdlVideoRefreshRate());
     sdlAudioOpen();  // without a device the program runs silent
     SDL_StartTextInput();
-    sLastPresentPeriod = 0;
-    sPresentedOnce = 0;
     sWindowDirty = 1;
     sGraceEnds = 0;
     sQuit = 0;
