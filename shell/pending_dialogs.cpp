@@ -3,10 +3,6 @@
 
 void openFileDialog(int) {}
 void openLabNotes(int) {}
-void openSystemControls() {}
-void openPlantControls() {}
-void openAnimalControls() {}
-void openSpeciesColours() {}
 void openSpeciesEditor(Species&, int) {}
 void runIntroduction() {}
 int introductionAvailable() { return 0; }
