@@ -1,51 +1,6 @@
 // An animal's own behaviour: metabolism, the active gene, the sixteen alleles and the movement step.
 #include "sim/engine.h"
 
-int16_t clampEnergy(int value) {
-  if (value > INT16_MAX) {
-    return INT16_MAX;
-  }
-  if (value < INT16_MIN) {
-    return INT16_MIN;
-  }
-  return static_cast<int16_t>(value);
-}
-
-int wrapCoordinate(int value, int size) {
-  if (value >= size) {
-    value -= size;
-  } else if (value < 0) {
-    value += size;
-  }
-  // A step or scatter wider than the world (a damaged action radius) still lands on the torus.
-  if (value < 0 || value >= size) {
-    value %= size;
-    if (value < 0) {
-      value += size;
-    }
-  }
-  return value;
-}
-
-void payMetabolism(Animal* animal) {
-  int cost = animal->energyFraction;
-  if (animal->speed == 0) {
-    cost += animal->metabolism / 2 + 1;
-  } else {
-    cost += animal->metabolism;
-  }
-  animal->energyFraction = static_cast<uint8_t>(cost % 32);
-  animal->energy = clampEnergy(animal->energy - cost / 32);
-}
-
-int activeGeneIndex(int foes, int friends) {
-  foes = foes < 2 ? foes : 2;
-  friends = friends < 2 ? friends : 2;
-  foes = foes < 0 ? 0 : foes;
-  friends = friends < 0 ? 0 : friends;
-  return foes * 3 + friends;
-}
-
 static uint8_t oppositeHeading(int heading) {
   return static_cast<uint8_t>(heading < 4 ? heading + 4 : heading - 4);
 }
@@ -108,21 +63,4 @@ void performAllele(Animal* animal, int allele, const TurnCensus& census) {
       // CRUISE keeps going; a gene outside 0..15 (from a hand-edited species file) does the same.
       break;
   }
-}
-
-void movementStep(WorldObject* object, int* newX, int* newY) {
-  object->heading = object->nextHeading;
-  object->speed = object->nextSpeed;
-  const int s = object->stepFraction + object->speed;
-  object->stepFraction = static_cast<uint8_t>(s % 32);
-  const int pixels = s / 32;
-  *newX = object->x;
-  *newY = object->y;
-  if (pixels == 0) {
-    return;
-  }
-  // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
-  const int heading = object->heading & 7;
-  *newX = wrapCoordinate(object->x + pixels * headingDx[heading], WORLD_WIDTH);
-  *newY = wrapCoordinate(object->y + pixels * headingDy[heading], WORLD_HEIGHT);
 }

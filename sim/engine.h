@@ -12,9 +12,33 @@ struct TurnCensus {
 
 // Stores a value computed in int into a signed 16-bit energy field. Energies stay in the 16-bit range
 // by saturating at its ends, so a large loss or gain can never turn into its opposite.
-int16_t clampEnergy(int value);
+// (The small steps below are inline: every object of every tick goes through them.)
+inline int16_t clampEnergy(int value) {
+  if (value > INT16_MAX) {
+    return INT16_MAX;
+  }
+  if (value < INT16_MIN) {
+    return INT16_MIN;
+  }
+  return static_cast<int16_t>(value);
+}
+
 // Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
-int wrapCoordinate(int value, int size);
+inline int wrapCoordinate(int value, int size) {
+  if (value >= size) {
+    value -= size;
+  } else if (value < 0) {
+    value += size;
+  }
+  // A step or scatter wider than the world (a damaged action radius) still lands on the torus.
+  if (value < 0 || value >= size) {
+    value %= size;
+    if (value < 0) {
+      value += size;
+    }
+  }
+  return value;
+}
 // Takes the first record of the free list, or null when it is empty.
 WorldObject* takeFreeRecord();
 // Puts a record at the head of the cell list of its position.
@@ -42,11 +66,42 @@ TurnCensus chooseBestSpecies(const WorldObject* object);
 void objectTurn(WorldObject* object);
 
 // Behaviour of an animal
-void payMetabolism(Animal* animal);
-int activeGeneIndex(int foes, int friends);
+inline void payMetabolism(Animal* animal) {
+  int cost = animal->energyFraction;
+  if (animal->speed == 0) {
+    cost += animal->metabolism / 2 + 1;
+  } else {
+    cost += animal->metabolism;
+  }
+  animal->energyFraction = static_cast<uint8_t>(cost % 32);
+  animal->energy = clampEnergy(animal->energy - cost / 32);
+}
+
+inline int activeGeneIndex(int foes, int friends) {
+  foes = foes < 2 ? foes : 2;
+  friends = friends < 2 ? friends : 2;
+  foes = foes < 0 ? 0 : foes;
+  friends = friends < 0 ? 0 : friends;
+  return foes * 3 + friends;
+}
 void performAllele(Animal* animal, int allele, const TurnCensus& census);
 // Movement step: applies nextHeading/nextSpeed and yields the new position.
-void movementStep(WorldObject* object, int* newX, int* newY);
+inline void movementStep(WorldObject* object, int* newX, int* newY) {
+  object->heading = object->nextHeading;
+  object->speed = object->nextSpeed;
+  const int s = object->stepFraction + object->speed;
+  object->stepFraction = static_cast<uint8_t>(s % 32);
+  const int pixels = s / 32;
+  *newX = object->x;
+  *newY = object->y;
+  if (pixels == 0) {
+    return;
+  }
+  // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
+  const int heading = object->heading & 7;
+  *newX = wrapCoordinate(object->x + pixels * headingDx[heading], WORLD_WIDTH);
+  *newY = wrapCoordinate(object->y + pixels * headingDy[heading], WORLD_HEIGHT);
+}
 
 // Feeding, hunting, mutation, spawning and death
 void plantTurn(Plant* plant, const TurnCensus& census);
