@@ -3,6 +3,5 @@
 
 void openFileDialog(int) {}
 void openLabNotes(int) {}
-void openSpeciesEditor(Species&, int) {}
 void runIntroduction() {}
 int introductionAvailable() { return 0; }
