@@ -495,20 +495,22 @@ int runPass(EditorPanel& e) {
       return kClose;
     }
   }
+  // One reading of the pointer and the buttons serves the whole pass, so that a click always acts where
+  // it was made.
   mouse.readState();
   const int px = mouse.x;
   const int py = mouse.y;
-  if (!e.inspector && (mouse.buttons & 3) != 0) {
-    stepGenes(e, px, py, (mouse.buttons & 1) != 0);
+  const int buttons = mouse.buttons & 3;
+  if (!e.inspector && buttons != 0 && stepGenes(e, px, py, (buttons & 1) != 0)) {
+    return kGoOn;
   }
-  int result = kGoOn;
-  if (mouse.leftButtonDown()) {
-    result = leftClick(e, px, py);
+  if (buttons == 1) {
+    return leftClick(e, px, py);
   }
-  if (result == kGoOn && mouse.rightButtonDown()) {
-    result = rightClick(e, px, py);
+  if (buttons == 2) {
+    return rightClick(e, px, py);
   }
-  return result;
+  return kGoOn;
 }
 
 }  // namespace
