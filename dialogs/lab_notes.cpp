@@ -22,7 +22,9 @@ constexpr int kYellow = 14;
 constexpr int kLightRed = 12;
 constexpr int kLightBlue = 9;
 
-int lineY(int i) { return 90 + 14 * i; }
+int lineY(int i) {
+  return 90 + 14 * i;
+}
 
 // A line keeps at most 59 characters and its terminating zero.
 void copyLine(char* line, const char* text) {
