@@ -237,3 +237,25 @@ TEST_F(SpeciesEditorTest, ChromoscanShowsAnAnimalReadOnlyAndSavesItAsASpecies) {
   EXPECT_EQ(loaded.metabolism, probe.metabolism);
   EXPECT_EQ(loaded.spawnThreshold, probe.spawnThreshold);
 }
+
+TEST_F(SpeciesEditorTest, ListArrowsScrollAndASavedNameIsShownAsTheSixthRow) {
+  for (int i = 0; i < 12; i++) {
+    writeFile("S" + std::to_string(10 + i) + ".SPC", "");
+  }
+  const char kDown[] = "click 550 200\nwait 200\n";
+  const char kUp[] = "click 575 200\nwait 200\n";
+  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + kDown + kDown + kDown + kUp + "click 520 82\nwait 200\n" + kDone +
+                       kQuit),
+            0);
+  EXPECT_EQ(fileListTop, 2);
+  EXPECT_EQ(fileListSelected, 2);
+
+  // Held at the top, the up arrow does nothing.
+  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + kUp + kDone + kQuit), 0);
+  EXPECT_EQ(fileListTop, 0);
+
+  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + rename("S19") + kSave + "wait 400\nkey y\nwait 400\n" + kDone + kQuit),
+            0);
+  EXPECT_EQ(fileListSelected, 9);
+  EXPECT_EQ(fileListTop, 4);
+}
