@@ -118,7 +118,9 @@ void setChoiceValue(int setting, int value) {
   }
 }
 
-int rowTop(int row) { return 73 + 30 * row; }
+int rowTop(int row) {
+  return 73 + 30 * row;
+}
 
 void waitForLeftUp() {
   while (mouse.leftButtonDown()) {
@@ -281,8 +283,14 @@ void runControlPanel(const ControlPanel& panel) {
   }
 }
 
-void openPlantControls() { runControlPanel(plantControlPanel); }
+void openPlantControls() {
+  runControlPanel(plantControlPanel);
+}
 
-void openAnimalControls() { runControlPanel(animalControlPanel); }
+void openAnimalControls() {
+  runControlPanel(animalControlPanel);
+}
 
-void openSystemControls() { runControlPanel(systemControlPanel); }
+void openSystemControls() {
+  runControlPanel(systemControlPanel);
+}

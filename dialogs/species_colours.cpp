@@ -9,8 +9,8 @@
 
 // ---- what the dialog uses of the main screen (defined by the main screen, shell/, which links this
 // library; declared here so that the dialogs do not depend on the shell's library) ----------------------
-extern Button speciesButtons[];  // the buttons of the species slots in the right column; 0 and 1 shown
-void drawSpeciesButtons();       // the colour bars of the active species and their buttons
+extern Button speciesButtons[];   // the buttons of the species slots in the right column; 0 and 1 shown
+void drawSpeciesButtons();        // the colour bars of the active species and their buttons
 void redrawMainScreen(int full);  // full 0: the environment only
 
 const uint8_t colourPalette[kPaletteSize] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -22,7 +22,9 @@ void waitForLeftUp() {
   }
 }
 
-void drawSwatch(int entry) { fillBar(180, 120, 279, 260, colourPalette[entry]); }
+void drawSwatch(int entry) {
+  fillBar(180, 120, 279, 260, colourPalette[entry]);
+}
 
 void drawDialog(FramedPanel& frame, Panel& titleBox, Button& done) {
   mouse.hide();

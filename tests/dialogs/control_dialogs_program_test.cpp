@@ -19,7 +19,8 @@ const char kStopRun[] = "wait 1500\nkey Space\nwait 300\n";
 // Item `item` (1-based) of the menu whose title is at x: a click drops it, the second click chooses.
 std::string menuItem(int x, int item) {
   const std::string at = std::to_string(x) + " " + std::to_string(3 + 15 * item);
-  return "click " + std::to_string(x) + " 5\nwait 100\nmove " + at + "\nwait 100\nclick " + at + "\nwait 500\n";
+  return "click " + std::to_string(x) + " 5\nwait 100\nmove " + at + "\nwait 100\nclick " + at +
+         "\nwait 500\n";
 }
 
 std::string hold(int x, int y, int ms) {

@@ -3,6 +3,7 @@
 #include "dialogs/control_panels.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,13 +17,25 @@ extern int demoMode;
 
 namespace {
 
-int rowMiddle(int row) { return 73 + 30 * row + 12; }
+// A shot of the screen into the folder ZOA_DIALOG_SHOTS names, for looking at; nothing without it.
+std::string shotLine(const char* name) {
+  const char* dir = std::getenv("ZOA_DIALOG_SHOTS");
+  return dir != nullptr ? "shot " + std::string(dir) + "/" + name + "\n" : std::string();
+}
+
+int rowMiddle(int row) {
+  return 73 + 30 * row + 12;
+}
 
 std::string clickAt(int x, int y) {
   return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 100\n";
 }
-std::string clickChoice(int row) { return clickAt(281, rowMiddle(row)); }
-std::string clickDone(const ControlPanel& panel) { return clickAt(217, panel.doneY + 10); }
+std::string clickChoice(int row) {
+  return clickAt(281, rowMiddle(row));
+}
+std::string clickDone(const ControlPanel& panel) {
+  return clickAt(217, panel.doneY + 10);
+}
 
 // The value of a choice row's setting, and setting it.
 int choice(int setting) {
@@ -190,8 +203,8 @@ TEST_F(ControlPanelTest, ClosesOnDoneEscEnterAndClicksOutsideOnly) {
     SCOPED_TRACE(c.what);
     WorldSettings before = simulation.settings;
     // Keys other than Esc and Enter, and clicks on the panel's empty places, are ignored.
-    run(systemControlPanel, "key x\nkey Space\nwait 100\n" + clickAt(100, 300) + clickAt(200, 60) +
-                                "wait 500\n" + c.close);
+    run(systemControlPanel,
+        "key x\nkey Space\nwait 100\n" + clickAt(100, 300) + clickAt(200, 60) + "wait 500\n" + c.close);
     EXPECT_GT(closedAt, 700);
     EXPECT_EQ(std::memcmp(&before, &simulation.settings, sizeof before), 0);
     EXPECT_EQ(programSpeed, 0);
@@ -199,21 +212,22 @@ TEST_F(ControlPanelTest, ClosesOnDoneEscEnterAndClicksOutsideOnly) {
 }
 
 TEST_F(ControlPanelTest, HelpFollowsRightClicksOncePerRowAndThePointerInDemoMode) {
-  // A left click on a row shows nothing. Right clicks: row 1, row 1 again (no repeat), outside the rows' columns, row 3, row 1.
-  run(animalControlPanel, clickAt(200, rowMiddle(1)) + std::string("click 200 ") +
-                              std::to_string(rowMiddle(1)) + " right\nwait 100\n" + "click 40 " +
-                              std::to_string(rowMiddle(3)) + " right\nwait 100\nclick 380 " +
-                              std::to_string(rowMiddle(3)) + " right\nwait 100\nclick 200 " +
-                              std::to_string(rowMiddle(3)) + " right\nwait 100\nclick 200 " +
-                              std::to_string(rowMiddle(1)) + " right\nwait 100\nkey Esc\n");
+  // A left click on a row shows nothing. Right clicks: row 1, row 1 again (no repeat), outside the rows'
+  // columns, row 3, row 1.
+  run(animalControlPanel,
+      clickAt(200, rowMiddle(1)) + std::string("click 200 ") + std::to_string(rowMiddle(1)) +
+          " right\nwait 100\n" + "click 40 " + std::to_string(rowMiddle(3)) + " right\nwait 100\nclick 380 " +
+          std::to_string(rowMiddle(3)) + " right\nwait 100\nclick 200 " + std::to_string(rowMiddle(3)) +
+          " right\nwait 100\nclick 200 " + std::to_string(rowMiddle(1)) + " right\nwait 100\nkey Esc\n");
   EXPECT_EQ(helpTopicsShown, (std::vector<int>{17, 19, 17}));
 
   // Demo mode: the pointer alone; each row entered once, above the rows nothing.
   resetPanelDoubles();
   demoMode = 1;
   moveMouse(200, 40);
-  run(systemControlPanel, "move 200 40\nwait 100\nmove 200 80\nwait 100\nmove 210 90\nwait 100\n"
-                          "move 200 110\nwait 100\nmove 200 250\nwait 100\nmove 200 220\nwait 100\nkey Esc\n");
+  run(systemControlPanel,
+      "move 200 40\nwait 100\nmove 200 80\nwait 100\nmove 210 90\nwait 100\n"
+      "move 200 110\nwait 100\nmove 200 250\nwait 100\nmove 200 220\nwait 100\nkey Esc\n");
   EXPECT_EQ(helpTopicsShown, (std::vector<int>{2, 3, 7, 6}));
   demoMode = 0;
 }
@@ -223,8 +237,8 @@ TEST_F(ControlPanelTest, PanelsShowTheirSettingsAndRenderToPictures) {
   const ControlPanel* panels[] = {&plantControlPanel, &animalControlPanel, &systemControlPanel};
   const char* names[] = {"plant_controls.png", "animal_controls.png", "system_controls.png"};
   for (int i = 0; i < 3; i++) {
-    run(*panels[i], "wait 100\nshot " + std::string(names[i]) + "\nkey Esc\n");
-    EXPECT_EQ(pixelAt(50, 15), 15);    // the frame's light top-left corner
+    run(*panels[i], "wait 100\n" + shotLine(names[i]) + "key Esc\n");
+    EXPECT_EQ(pixelAt(50, 15), 15);                           // the frame's light top-left corner
     EXPECT_EQ(pixelAt(370, 15 + panels[i]->frameHeight), 8);  // its dark bottom-right corner
   }
   // The last panel drawn is System Controls: its Program Speed button says MAX.

@@ -15,9 +15,13 @@ int16_t soundStatus = 0;
 int demoMode = 0;
 Button speciesButtons[12];
 
-void showControlHelp(int topic) { helpTopicsShown.push_back(topic); }
+void showControlHelp(int topic) {
+  helpTopicsShown.push_back(topic);
+}
 
-void redrawMainScreen(int full) { redrawsAsked.push_back(full); }
+void redrawMainScreen(int full) {
+  redrawsAsked.push_back(full);
+}
 
 // Draws like the main screen: the colour bar of each active slot, then both buttons raised.
 void drawSpeciesButtons() {

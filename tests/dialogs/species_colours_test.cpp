@@ -1,6 +1,7 @@
 // Species Colors: the palette, the swatch, assigning by the species buttons, and the closing rules.
 #include "dialogs/species_colours.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,12 +11,22 @@
 
 namespace {
 
+// A shot of the screen into the folder ZOA_DIALOG_SHOTS names, for looking at; nothing without it.
+std::string shotLine(const char* name) {
+  const char* dir = std::getenv("ZOA_DIALOG_SHOTS");
+  return dir != nullptr ? "shot " + std::string(dir) + "/" + name + "\n" : std::string();
+}
+
 std::string clickAt(int x, int y) {
   return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 100\n";
 }
 const std::string kDone = clickAt(280, 288);
-std::string clickStrip(int k) { return clickAt(330, 125 + 10 * k); }
-std::string clickSpecies(int slot) { return clickAt(590, 39 + 27 * slot); }
+std::string clickStrip(int k) {
+  return clickAt(330, 125 + 10 * k);
+}
+std::string clickSpecies(int slot) {
+  return clickAt(590, 39 + 27 * slot);
+}
 
 class SpeciesColoursTest : public ScreenTest {
  protected:
@@ -41,16 +52,16 @@ TEST_F(SpeciesColoursTest, PaletteStripsAndTheirSharedRows) {
   struct Case {
     int x, y, entry;
   };
-  const Case cases[] = {{330, 121, 0}, {330, 129, 0}, {330, 130, -1}, {330, 131, 1}, {281, 255, 13},
-                        {379, 259, 13}, {330, 260, -1}, {280, 125, -1}, {380, 125, -1}, {330, 120, -1},
-                        {330, 119, -1}, {395, 125, -1}};
+  const Case cases[] = {{330, 121, 0},  {330, 129, 0},  {330, 130, -1}, {330, 131, 1},
+                        {281, 255, 13}, {379, 259, 13}, {330, 260, -1}, {280, 125, -1},
+                        {380, 125, -1}, {330, 120, -1}, {330, 119, -1}, {395, 125, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(paletteEntryAt(c.x, c.y), c.entry) << c.x << "," << c.y;
   }
 }
 
 TEST_F(SpeciesColoursTest, DrawsThePaletteAndABlueSwatchEveryTime) {
-  run("wait 100\nshot species_colours.png\n" + clickStrip(9) + "wait 100\n" + kDone);
+  run("wait 100\n" + shotLine("species_colours.png") + clickStrip(9) + "wait 100\n" + kDone);
   EXPECT_TRUE(regionIs(180, 120, 279, 260, 11));  // the last choice, light cyan
   // Opened again: blue, whatever was chosen before.
   run("wait 100\n" + kDone);
@@ -73,8 +84,8 @@ TEST_F(SpeciesColoursTest, SpeciesButtonsTakeTheChosenColour) {
   std::strcpy(simulation.speciesSlots[1], "NSPEC1");
   // Species 0 without a choice gets blue; then light magenta (entry 11) for both; a boundary click
   // between two strips changes nothing.
-  run(clickSpecies(0) + "wait 100\nshot after_first.png\n" + clickStrip(11) + clickAt(330, 140) +
-      clickSpecies(1) + "wait 100\n" + "shot assigned.png\n" + kDone);
+  run(clickSpecies(0) + "wait 100\n" + shotLine("after_first.png") + clickStrip(11) + clickAt(330, 140) +
+      clickSpecies(1) + "wait 100\n" + shotLine("assigned.png") + kDone);
   EXPECT_EQ(speciesColours[1], 13);
   EXPECT_EQ(speciesButtonDraws, 2);
 
