@@ -1,9 +1,10 @@
 // The species editor and the Chromoscan inspector: drawing the panel and its event loop.
 #include "dialogs/species_editor.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "dialogs/file_list_view.h"
 #include "dialogs/help_panels.h"
@@ -74,16 +75,24 @@ struct EditorPanel {
 // What a pass of the event loop asks for.
 enum LoopResult { kGoOn = 0, kRedraw = 1, kClose = 2 };
 
-int geneX(int friends) { return 120 + 25 * friends; }
-int geneY(int foes) { return 155 + 25 * foes; }
+int geneX(int friends) {
+  return 120 + 25 * friends;
+}
+int geneY(int foes) {
+  return 155 + 25 * foes;
+}
 
-int alleleOf(int value) { return value & 15; }
+int alleleOf(int value) {
+  return value & 15;
+}
 
 // The pointer test of Button, on a position read once.
 int onButton(const Button& b, int bx, int by, int px, int py) {
   return (bx <= px && px <= bx + b.width - 2 && by <= py && py <= by + b.height - 2) ? 1 : 0;
 }
-int onButton(const Button& b, int px, int py) { return onButton(b, b.x, b.y, px, py); }
+int onButton(const Button& b, int px, int py) {
+  return onButton(b, b.x, b.y, px, py);
+}
 
 int within(int px, int py, int x1, int x2, int y1, int y2) {
   return (x1 <= px && px < x2 && y1 <= py && py < y2) ? 1 : 0;
@@ -160,8 +169,8 @@ void drawNameBox(EditorPanel& e) {
 }
 
 void drawGene(EditorPanel& e, int friends, int foes, int pressed) {
-  placeAndDraw(alleleButtons[alleleOf(e.record->actionGenes[friends + 3 * foes])], geneX(friends), geneY(foes),
-               pressed);
+  placeAndDraw(alleleButtons[alleleOf(e.record->actionGenes[friends + 3 * foes])], geneX(friends),
+               geneY(foes), pressed);
 }
 
 void drawValueField(EditorPanel& e, const ValueFieldPlace& f) {
@@ -178,7 +187,9 @@ void drawList(EditorPanel& e) {
   drawFileList(500, 87, kListRows);
 }
 
-const char* activeCaption(int slot) { return simulation.speciesSlots[slot][0] == 'Y' ? "  ACTIVE  " : " INACTIVE "; }
+const char* activeCaption(int slot) {
+  return simulation.speciesSlots[slot][0] == 'Y' ? "  ACTIVE  " : " INACTIVE ";
+}
 
 void drawPanel(EditorPanel& e) {
   mouse.hide();
@@ -254,7 +265,8 @@ int stepGenes(EditorPanel& e, int px, int py, int forward) {
         continue;
       }
       int16_t& gene = e.record->actionGenes[friends + 3 * foes];
-      gene = static_cast<int16_t>(forward ? nextAllele(gene, friends, foes) : previousAllele(gene, friends, foes));
+      gene = static_cast<int16_t>(forward ? nextAllele(gene, friends, foes)
+                                          : previousAllele(gene, friends, foes));
       drawGene(e, friends, foes, 1);
       waitButtonsUp();
       drawGene(e, friends, foes, 0);
@@ -397,8 +409,8 @@ int leftClick(EditorPanel& e, int px, int py) {
         step = -1;
       }
       if (arrow != nullptr) {
-        spinValue(e.record->*f.member, arrow, e.box, f.x, f.y, 45, 20, f.minimum, f.maximum, step, f.multiplier,
-                  f.unit);
+        spinValue(e.record->*f.member, arrow, e.box, f.x, f.y, 45, 20, f.minimum, f.maximum, step,
+                  f.multiplier, f.unit);
         return kGoOn;
       }
     }

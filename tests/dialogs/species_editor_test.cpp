@@ -1,10 +1,11 @@
 // The species editor and the Chromoscan: gene stepping rules, and whole-program runs of the main paths.
+#include "dialogs/species_editor.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "dialogs/species_editor.h"
 #include "persist/file_list.h"
 #include "persist/species_file.h"
 #include "sim/run.h"
@@ -25,11 +26,13 @@ const char kLoad[] = "click 490 200\nwait 400\n";
 
 // Clicks the gene of friends f and foes g with the given button.
 std::string geneClick(int friends, int foes, const char* button) {
-  return "click " + std::to_string(130 + 25 * friends) + " " + std::to_string(165 + 25 * foes) + " " + button +
-         "\nwait 150\n";
+  return "click " + std::to_string(130 + 25 * friends) + " " + std::to_string(165 + 25 * foes) + " " +
+         button + "\nwait 150\n";
 }
 
-std::string rename(const std::string& name) { return "click 298 47\nwait 200\ntext " + name + "\nkey Enter\nwait 200\n"; }
+std::string rename(const std::string& name) {
+  return "click 298 47\nwait 200\ntext " + name + "\nkey Enter\nwait 200\n";
+}
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -136,9 +139,9 @@ TEST_F(SpeciesEditorTest, SavedSpeciesIsSelectedAndLoadsIntoTheOtherSlot) {
   EXPECT_EQ(shotPixel("saved.png", 499, 89), paletteRgb(7));
 
   // Slot 1: a click on the second row selects ANTS, LOAD reads it and makes the slot active.
-  ASSERT_EQ(runProgram(std::string("wait 800\n") + kOpenSlot1 + "click 520 92\nwait 200\n" + kLoad + kDone +
-                       kQuit),
-            0);
+  ASSERT_EQ(
+      runProgram(std::string("wait 800\n") + kOpenSlot1 + "click 520 92\nwait 200\n" + kLoad + kDone + kQuit),
+      0);
   EXPECT_STREQ(speciesTable[1].speciesName, "ANTS");
   EXPECT_EQ(std::memcmp(speciesTable[1].actionGenes, saved.actionGenes, sizeof saved.actionGenes), 0);
   EXPECT_EQ(simulation.speciesSlots[1][0], 'Y');
@@ -179,8 +182,11 @@ TEST_F(SpeciesEditorTest, OverwriteQuestionNKeepsTheFileYReplacesIt) {
 TEST_F(SpeciesEditorTest, NamesThatCannotBeFilesAreRefused) {
   for (const char* name : {"../X", "A.B", "A B", ""}) {
     SCOPED_TRACE(name);
-    std::string typed = std::string(name).empty() ? "click 298 47\nwait 200\nkey Enter\nwait 200\n" : rename(name);
-    ASSERT_EQ(runProgram(std::string(kOpenSlot0) + typed + kSave + "wait 300\nshot refused.png\nwait 300\n" + kDone + kQuit), 0);
+    std::string typed =
+        std::string(name).empty() ? "click 298 47\nwait 200\nkey Enter\nwait 200\n" : rename(name);
+    ASSERT_EQ(runProgram(std::string(kOpenSlot0) + typed + kSave + "wait 300\nshot refused.png\nwait 300\n" +
+                         kDone + kQuit),
+              0);
     EXPECT_EQ(shotPixel("refused.png", 101, 19), paletteRgb(4));
     listFiles("*");
     EXPECT_EQ(fileCount, 0);
@@ -216,10 +222,12 @@ TEST_F(SpeciesEditorTest, ChromoscanShowsAnAnimalReadOnlyAndSavesItAsASpecies) {
   }
   releasePool();
   ASSERT_GE(ax, 0);
-  const std::string click = "click " + std::to_string(8 + 2 * ax) + " " + std::to_string(14 + 2 * ay) + "\nwait 400\n";
+  const std::string click =
+      "click " + std::to_string(8 + 2 * ax) + " " + std::to_string(14 + 2 * ay) + "\nwait 400\n";
 
-  ASSERT_EQ(runProgram(stopped + click + "shot scope.png\n" + geneClick(0, 0, "left") + "click 360 123\nwait 300\n" +
-                           "click 70 308\nwait 200\n" + rename("MUTANT") + kSave + kDone + kQuit,
+  ASSERT_EQ(runProgram(stopped + click + "shot scope.png\n" + geneClick(0, 0, "left") +
+                           "click 360 123\nwait 300\n" + "click 70 308\nwait 200\n" + rename("MUTANT") +
+                           kSave + kDone + kQuit,
                        "insp"),
             0);
   // Genes, value arrows and the place of the active button do nothing in the Chromoscan.
@@ -244,8 +252,8 @@ TEST_F(SpeciesEditorTest, ListArrowsScrollAndASavedNameIsShownAsTheSixthRow) {
   }
   const char kDown[] = "click 550 200\nwait 200\n";
   const char kUp[] = "click 575 200\nwait 200\n";
-  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + kDown + kDown + kDown + kUp + "click 520 82\nwait 200\n" + kDone +
-                       kQuit),
+  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + kDown + kDown + kDown + kUp + "click 520 82\nwait 200\n" +
+                       kDone + kQuit),
             0);
   EXPECT_EQ(fileListTop, 2);
   EXPECT_EQ(fileListSelected, 2);
@@ -254,7 +262,8 @@ TEST_F(SpeciesEditorTest, ListArrowsScrollAndASavedNameIsShownAsTheSixthRow) {
   ASSERT_EQ(runProgram(std::string(kOpenSlot0) + kUp + kDone + kQuit), 0);
   EXPECT_EQ(fileListTop, 0);
 
-  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + rename("S19") + kSave + "wait 400\nkey y\nwait 400\n" + kDone + kQuit),
+  ASSERT_EQ(runProgram(std::string(kOpenSlot0) + rename("S19") + kSave + "wait 400\nkey y\nwait 400\n" +
+                       kDone + kQuit),
             0);
   EXPECT_EQ(fileListSelected, 9);
   EXPECT_EQ(fileListTop, 4);
