@@ -266,22 +266,53 @@ void takeIndexedCensus(const WorldObject* object) {
       recordRange(cellStart[cell], cellStart[cell + 1], ox, oy, radius, counts);
     });
   } else {
-    // The three cells of a row lie next to each other in the index, in census order: one walk per row.
-    // Walking the corner cells as well changes nothing, since nobody in them passes the distance test.
+    // The three cells of a row lie next to each other in the index, in census order. Walking the corner
+    // cells as well changes nothing, since nobody in them passes the distance test.
     const int cy = object->y / CELL_SIZE;
-    for (int dr = -1; dr <= 1; dr++) {
-      int row = cy + dr;
-      int oy = object->y;
+    int first[3];
+    int length[3];
+    int oy[3];
+    int longest = 0;
+    for (int dr = 0; dr < 3; dr++) {
+      int row = cy + dr - 1;
+      oy[dr] = object->y;
       if (row < 0) {
         row = CELL_ROWS - 1;
-        oy += WORLD_HEIGHT;
+        oy[dr] += WORLD_HEIGHT;
       } else if (row >= CELL_ROWS) {
         row = 0;
-        oy -= WORLD_HEIGHT;
+        oy[dr] -= WORLD_HEIGHT;
       }
       const int cell = row * CELL_COLUMNS + cx;
-      if (recordRange(cellStart[cell - 1], cellStart[cell + 2], object->x, oy, radius, counts) != 0) {
-        break;
+      first[dr] = cellStart[cell - 1];
+      length[dr] = cellStart[cell + 2] - first[dr];
+      longest = length[dr] > longest ? length[dr] : longest;
+    }
+    if (longest > NEAR_LANES) {
+      // A crowd: row by row, block by block.
+      for (int dr = 0; dr < 3; dr++) {
+        if (recordRange(first[dr], first[dr] + length[dr], object->x, oy[dr], radius, counts) != 0) {
+          break;
+        }
+      }
+    } else {
+      // Each row fits one block: the three masks make one word, whose bits are walked in census order.
+      // One walk instead of three saves the processor a mispredicted loop end for every row.
+      uint32_t near = 0;
+      for (int dr = 0; dr < 3; dr++) {
+        const unsigned lanes = (1u << length[dr]) - 1u;  // length is 0..8
+        near |= (nearMask(indexX + first[dr], indexY + first[dr], object->x, oy[dr], radius) & lanes) << (8 * dr);
+      }
+      while (near != 0) {
+        const int bit = std::countr_zero(near);
+        near &= near - 1u;
+        const int i = first[bit >> 3] + (bit & 7);
+        const int kind = indexKind[i];
+        const int count = counts[kind];
+        if (count < CENSUS_LIMIT) {
+          neighbours[kind][count] = indexObject[i];
+          counts[kind] = count + 1;
+        }
       }
     }
   }

@@ -19,6 +19,16 @@ void linkIntoCell(WorldObject* object) {
 TurnCensus chooseBestSpecies(const WorldObject* object) {
   TurnCensus census = {0, 0, -1};
   const int s = object->speciesIndex;
+  if (s < ACTIVE_SLOTS) {
+    // An animal of an active slot has one other slot to weigh and no tie to break: chosen without a
+    // branch, since whether foes are around is anybody's guess.
+    const int other = 1 - s;
+    const int count = neighbourCount[other];
+    census.friends = neighbourCount[s] - 1;
+    census.best = count > 0 ? count : 0;
+    census.bestSpecies = count > 0 ? other : -1;
+    return census;
+  }
   if (s != PLANT_INDEX) {
     census.friends = neighbourCount[s] - 1;
   }
