@@ -231,19 +231,22 @@ const ControlPanel plantControlPanel = {"Plant Controls", 220, 5, kPlantRows, 25
 const ControlPanel animalControlPanel = {"Animal Controls", 210, 5, kAnimalRows, 255, 235, 16};
 const ControlPanel systemControlPanel = {"System Controls", 210, 6, kSystemRows, 285, 265, 2};
 
+// A value without a caption (a damaged file's) shows a blank button of the usual size rather than reading
+// past the table; a click on it steps the value back into range.
 const char* choiceCaption(int setting, int value) {
   switch (setting) {
     case kPlantPattern:
-      return value >= 0 && value < 7 ? kPatternCaptions[value] : "";
+      return value >= 0 && value < 7 ? kPatternCaptions[value] : "         ";
     case kProgramSpeed:
-      return value >= 0 && value < 3 ? kSpeedCaptions[value] : "";
+      return value >= 0 && value < 3 ? kSpeedCaptions[value] : "         ";
     default:
-      return value >= 0 && value < 2 ? kSwitchCaptions[value] : "";
+      return value >= 0 && value < 2 ? kSwitchCaptions[value] : "       ";
   }
 }
 
 int nextChoice(const ControlRow& row, int value) {
-  // A pattern beyond the button's range (a loaded file may hold one) starts the cycle again at RANDOM.
+  // A value beyond the button's range (a loaded file may hold one) steps the same way, back into it; a
+  // negative one from a damaged file starts at the first choice.
   int next = (value + 1) % (row.maximum + 1);
   if (next < 0) {
     next = 0;

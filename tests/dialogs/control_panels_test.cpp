@@ -129,6 +129,9 @@ TEST_F(ControlPanelTest, ChoiceButtonsCycleThroughTheirCaptions) {
       {&plantControlPanel, 4, 0, 2, 0, 2, " 2 GROUPS"},
       {&plantControlPanel, 4, 0, 6, 0, 6, "BIG CROSS"},  // a loaded file's pattern shows as it is
       {&plantControlPanel, 4, 0, 5, 1, 0, " RANDOM  "},
+      {&plantControlPanel, 4, 0, 3, 1, 1, " 1 GROUP "},
+      {&plantControlPanel, 4, 0, 40, 0, 40, "         "},  // a damaged file: a blank button
+      {&plantControlPanel, 4, 0, 40, 1, 2, " 2 GROUPS"},
       {&systemControlPanel, 0, 0, 0, 1, 1, "  O N  "},
       {&systemControlPanel, 0, 0, 1, 1, 0, " O F F "},
       {&systemControlPanel, 2, 0, 0, 1, 0, " O F F "},  // no sound device: music stays off
