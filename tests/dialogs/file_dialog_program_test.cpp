@@ -17,6 +17,10 @@ namespace {
 // The script lines that end the program: Escape, the question, "y".
 const char kQuit[] = "wait 300\nkey Esc\nwait 700\nkey y\nwait 1000\n";
 
+// The start of every run: Esc declines the introduction (where there is none, it asks whether to quit,
+// and "n" says no).
+const char kStart[] = "wait 300\nkey Esc\nwait 800\nkey n\nwait 300\n";
+
 // Item `item` (1..5) of the File menu: the first click drops the menu, the second chooses the item.
 std::string fileMenu(int item) {
   const int y = 18 + 15 * (item - 1);
@@ -84,8 +88,8 @@ TEST_F(FileDialogProgramTest, SaveAsksBeforeOverwritingAndTheLoadRestoresEveryth
                                "move 400 300\nwait 50\nshot chosen.png\n" + kAction +
                                "shot notes.png\nkey Esc\nwait 300\n";
   const std::string saveAsOther = fileMenu(2) + kNameBox + "text other\nkey Enter\nwait 200\n" + kAction;
-  ASSERT_EQ(runProgram(loadPond + saveAsOther + "shot asked.png\nkey n\nwait 300\nshot declined.png\n" +
-                       kCancel + kQuit),
+  ASSERT_EQ(runProgram(kStart + loadPond + saveAsOther +
+                       "shot asked.png\nkey n\nwait 300\nshot declined.png\n" + kCancel + kQuit),
             0);
   EXPECT_EQ(shotPixel("load.png", 100, 105), kGrey);  // the load dialog's name box
   // POND, the second row, selected in plain black; OTHER above it white on its black shadow.
@@ -100,7 +104,7 @@ TEST_F(FileDialogProgramTest, SaveAsksBeforeOverwritingAndTheLoadRestoresEveryth
   EXPECT_STREQ(simulation.name, "POND");  // CANCEL gave back the name the dialog opened with
 
   // Again, answering "y": OTHER is written and the dialog closes. File/New, then load OTHER back.
-  ASSERT_EQ(runProgram(loadPond + saveAsOther + "key y\nwait 1000\nshot saved.png\n" + fileMenu(3) +
+  ASSERT_EQ(runProgram(kStart + loadPond + saveAsOther + "key y\nwait 1000\nshot saved.png\n" + fileMenu(3) +
                        fileMenu(1) + listRow(0) + kAction + "key Esc\nwait 300\n" + kQuit),
             0);
   EXPECT_EQ(shotPixel("saved.png", 100, 105), kBlack);  // closed: the environment shows there
@@ -120,8 +124,8 @@ TEST_F(FileDialogProgramTest, SaveAsksBeforeOverwritingAndTheLoadRestoresEveryth
 TEST_F(FileDialogProgramTest, SavingUnderTheCurrentNameAsksNothing) {
   writePondAndOther();
   const std::string before = readAll(dir + "/POND.ZOA");
-  ASSERT_EQ(runProgram(fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\n" + fileMenu(2) + kAction +
-                       "shot saved.png\n" + kQuit),
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\n" + fileMenu(2) +
+                       kAction + "shot saved.png\n" + kQuit),
             0);
   EXPECT_EQ(shotPixel("saved.png", 101, 19), kBlack);   // no question
   EXPECT_EQ(shotPixel("saved.png", 100, 105), kBlack);  // closed
@@ -131,8 +135,8 @@ TEST_F(FileDialogProgramTest, SavingUnderTheCurrentNameAsksNothing) {
 TEST_F(FileDialogProgramTest, NamesThatCannotBeFilesAreRefusedAndNothingIsWritten) {
   for (const char* name : {"a.b", "../up", "a b", "x/y"}) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(runProgram(fileMenu(2) + kNameBox + "text " + name + "\nkey Enter\nwait 200\n" + kAction +
-                         "shot refused.png\n" + kCancel + kQuit),
+    ASSERT_EQ(runProgram(kStart + fileMenu(2) + kNameBox + "text " + name + "\nkey Enter\nwait 200\n" +
+                         kAction + "shot refused.png\n" + kCancel + kQuit),
               0);
     EXPECT_EQ(shotPixel("refused.png", 101, 19), kRed);    // the file-error message
     EXPECT_EQ(shotPixel("refused.png", 100, 105), kGrey);  // the dialog stays open
@@ -148,24 +152,25 @@ TEST_F(FileDialogProgramTest, AFailedLoadLeavesANewSimulationAndCancelGivesTheNa
   // POND is loaded, then NOFILE is typed and loaded: the error, a default simulation named NOFILE.
   const std::string loadPond = fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\n";
   const std::string loadMissing = fileMenu(1) + kNameBox + "text nofile\nkey Enter\nwait 200\n" + kAction;
-  ASSERT_EQ(runProgram(loadPond + loadMissing + "shot failed.png\nkey Esc\nwait 300\n" + kQuit), 0);
+  ASSERT_EQ(runProgram(kStart + loadPond + loadMissing + "shot failed.png\nkey Esc\nwait 300\n" + kQuit), 0);
   EXPECT_EQ(shotPixel("failed.png", 101, 19), kRed);
   EXPECT_EQ(shotPixel("failed.png", 100, 105), kGrey);
   EXPECT_STREQ(simulation.name, "NOFILE");
   EXPECT_EQ(simulation.settings.initialPop, 100);
   EXPECT_STREQ(simulation.labNotes[0], "");
 
-  ASSERT_EQ(runProgram(loadPond + loadMissing + kCancel + kQuit), 0);
+  ASSERT_EQ(runProgram(kStart + loadPond + loadMissing + kCancel + kQuit), 0);
   EXPECT_STREQ(simulation.name, "POND");           // the name at opening
   EXPECT_EQ(simulation.settings.initialPop, 100);  // but not the old simulation
 }
 
 TEST_F(FileDialogProgramTest, EscInTheNameBoxGivesBackTheNameAndASecondEscCloses) {
   writePondAndOther();
-  ASSERT_EQ(runProgram(fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\n" + fileMenu(2) + kNameBox +
-                       "text zz\nwait 200\nkey Esc\nwait 300\nshot restored.png\nkey Esc\nwait 300\n" +
-                       "shot closed.png\n" + kQuit),
-            0);
+  ASSERT_EQ(
+      runProgram(kStart + fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\n" + fileMenu(2) +
+                 kNameBox + "text zz\nwait 200\nkey Esc\nwait 300\nshot restored.png\nkey Esc\nwait 300\n" +
+                 "shot closed.png\n" + kQuit),
+      0);
   // "POND" is back in the name box: its first letter's black ink at (130..137, 106..113).
   EXPECT_GT(ink("restored.png", 130, 106, 137, 113, kBlack), 0);
   EXPECT_EQ(shotPixel("closed.png", 100, 105), kBlack);
@@ -173,9 +178,9 @@ TEST_F(FileDialogProgramTest, EscInTheNameBoxGivesBackTheNameAndASecondEscCloses
 }
 
 TEST_F(FileDialogProgramTest, ARightClickShowsTheHelpOfTheModeBesideTheDialog) {
-  ASSERT_EQ(
-      runProgram(fileMenu(1) + "click 400 300 right\nwait 300\nshot help.png\nkey Esc\nwait 300\n" + kQuit),
-      0);
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) +
+                       "click 400 300 right\nwait 300\nshot help.png\nkey Esc\nwait 300\n" + kQuit),
+            0);
   EXPECT_EQ(shotPixel("help.png", 295, 100), paletteRgb(1));
   EXPECT_EQ(shotPixel("help.png", 100, 105), kGrey);
 }
@@ -188,7 +193,7 @@ TEST_F(FileDialogProgramTest, LabNotesAreTypedAcrossLinesWithEnterAndBackspace) 
       "key Up\nwait 100\nkey End\nwait 100\nkey Enter\nwait 100\ntext beta\nwait 100\n"
       "key Home\nwait 100\nkey Enter\nwait 100\nshot opened.png\nkey Up\nwait 100\nkey Backspace\nwait 100\n"
       "key Esc\nwait 100\nshot paused.png\nclick 380 305\nwait 300\n";
-  ASSERT_EQ(runProgram(fileMenu(4) + "shot empty.png\n" + typing + kQuit), 0);
+  ASSERT_EQ(runProgram(kStart + fileMenu(4) + "shot empty.png\n" + typing + kQuit), 0);
   EXPECT_STREQ(simulation.labNotes[0], "alpha");
   EXPECT_STREQ(simulation.labNotes[1], "beta");
   EXPECT_STREQ(simulation.labNotes[2], "gamma");
@@ -203,9 +208,10 @@ TEST_F(FileDialogProgramTest, LabNotesAreTypedAcrossLinesWithEnterAndBackspace) 
 TEST_F(FileDialogProgramTest, ViewedNotesCloseOnAnyClickAndEmptyNotesDoNotAppear) {
   writePondAndOther();
   // OTHER has no notes: after loading it nothing appears. POND's notes appear and a click closes them.
-  ASSERT_EQ(runProgram(fileMenu(1) + listRow(0) + kAction + "shot other.png\n" + fileMenu(1) + listRow(1) +
-                       kAction + "shot pond.png\nclick 300 200\nwait 300\nshot closed.png\n" + kQuit),
-            0);
+  ASSERT_EQ(
+      runProgram(kStart + fileMenu(1) + listRow(0) + kAction + "shot other.png\n" + fileMenu(1) + listRow(1) +
+                 kAction + "shot pond.png\nclick 300 200\nwait 300\nshot closed.png\n" + kQuit),
+      0);
   EXPECT_EQ(shotPixel("other.png", 30, 200), kBlack);
   EXPECT_EQ(shotPixel("pond.png", 30, 200), kYellow);
   EXPECT_EQ(shotPixel("closed.png", 30, 200), kBlack);
