@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/soundkit.h"
 #include "shell/help.h"
+#include "shell/intro.h"
 #include "shell/main_clicks.h"
 #include "shell/mascots.h"
 #include "shell/menus.h"
@@ -125,9 +126,6 @@ void commandLineStart(const char* argument) {
 // The introduction on the first pass (and after Help/Intro); the demonstration when it went to the end.
 void firstRunSequence() {
   introDone = 1;
-  if (!introductionAvailable()) {
-    return;
-  }
   mouse.hide();
   clearEnvironmentArea();
   endDirectDrawing();

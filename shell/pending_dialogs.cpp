@@ -1,5 +1,2 @@
-// Calls of the dialogs and the introduction that are not part of the program yet: each does nothing.
+// The dialogs' declarations for the main screen; each is defined by its own dialog.
 #include "shell/pending_dialogs.h"
-
-void runIntroduction() {}
-int introductionAvailable() { return 0; }

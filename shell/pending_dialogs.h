@@ -1,4 +1,4 @@
-// The dialogs and the introduction that the main screen opens but that are made elsewhere. Until each one
+// The dialogs that the main screen opens but that are made elsewhere. Until each one
 // exists its call does nothing, so that the menu items, keys and clicks keep their places.
 #pragma once
 
@@ -11,6 +11,3 @@ void openPlantControls();
 void openAnimalControls();
 void openSpeciesColours();
 void openSpeciesEditor(Species& record, int slot);
-void runIntroduction();
-// 1 once the introduction exists: only then the first-run sequence clears the environment for it.
-int introductionAvailable();
