@@ -48,7 +48,7 @@ void ProgramTest::writeFile(const std::string& file, const std::string& text) {
 
 int ProgramTest::runProgram(const std::string& script, const std::string& name) {
   cachedShot.clear();
-  writeFile("test.script", script);
+  writeFile("test.script", name.empty() ? introAnswer + script : script);
   HostOptions options;
   options.headless = true;
   options.scriptPath = dir + "/test.script";

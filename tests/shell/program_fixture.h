@@ -23,7 +23,8 @@ class ProgramTest : public ::testing::Test {
   // Writes text to `file` in the test's directory.
   void writeFile(const std::string& file, const std::string& text);
   // Runs zoatrix in this process with the script text (and the command-line NAME when not empty); the
-  // script must end the program itself, else the host ends the test process with status 3.
+  // script must end the program itself, else the host ends the test process with status 3. Without a
+  // NAME the program starts with the introduction: introAnswer goes before the script and answers it.
   int runProgram(const std::string& script, const std::string& name = "");
   // Runs the zoatrix executable in the test's directory; returns its exit status and its standard output.
   int runExecutable(const std::string& arguments, const std::string& environment, std::string* output);
@@ -35,6 +36,8 @@ class ProgramTest : public ::testing::Test {
   void writeSimulation(const char* name, int seed, int initialPop, int plantLifeSpan);
 
   std::string dir;
+  // The first script line of a start without a NAME: Escape breaks the introduction off at once.
+  std::string introAnswer = "key Esc\n";
 
  private:
   std::string previousDir;

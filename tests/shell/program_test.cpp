@@ -104,8 +104,17 @@ TEST_F(ProgramTest, EscapeAsksAndOnlyYQuits) {
 TEST_F(ProgramTest, CommandLineNamesThatCannotBeFilesAreRefused) {
   for (const char* name : {"TOOLONGNAME", "../ETC", "A.ZOA"}) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(runProgram(std::string("wait 700\nshot refused.png\n") + kQuit, name), 0);
-    EXPECT_EQ(shotPixel("refused.png", 101, 19), kRed);
+    // The message flashes before the introduction, which clears the environment, takes the screen.
+    std::string script;
+    for (int i = 0; i < 8; i++) {
+      script += "wait 60\nshot refused" + std::to_string(i) + ".png\n";
+    }
+    ASSERT_EQ(runProgram(script + "wait 300\nkey Esc\nwait 300\n" + kQuit, name), 0);
+    int redShots = 0;
+    for (int i = 0; i < 8; i++) {
+      redShots += shotPixel("refused" + std::to_string(i) + ".png", 101, 19) == kRed;
+    }
+    EXPECT_GT(redShots, 0);
     EXPECT_EQ(environment.time, 0u);
     EXPECT_STREQ(simulation.name, "");
   }
@@ -189,7 +198,7 @@ TEST_F(ProgramTest, TheHintsPagerTurnsAndRemembersItsPage) {
 }
 
 TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
-  writeFile("quit.script", std::string("wait 500\n") + kQuit);
+  writeFile("quit.script", std::string("key Esc\nwait 500\n") + kQuit);
   std::string output;
   EXPECT_EQ(runExecutable("--headless --script quit.script", "", &output), 0);
 }
