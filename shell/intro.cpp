@@ -20,8 +20,12 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyEnter = 13;
 constexpr int kKeySpace = 32;
 
-int cellLeft(const IntroEntry& entry) { return 8 + 16 * entry.column; }
-int cellTop(const IntroEntry& entry) { return 14 + 16 * entry.row; }
+int cellLeft(const IntroEntry& entry) {
+  return 8 + 16 * entry.column;
+}
+int cellTop(const IntroEntry& entry) {
+  return 14 + 16 * entry.row;
+}
 
 // The cell blinks slower and slower and ends lit.
 void fadeCell(const IntroEntry& entry) {

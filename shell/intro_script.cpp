@@ -22,6 +22,8 @@ constexpr IntroEntry kEnd = {0, 0, 0, kEndOfScene};
 
 }  // namespace
 
+// The rows of steps are kept as the paths they draw.
+// clang-format off
 const IntroEntry introScript[kIntroScriptLength] = {
     // Pages 0 to 3: no scene.
     kEnd, kEnd, kEnd, kEnd,
@@ -117,6 +119,7 @@ const IntroEntry introScript[kIntroScriptLength] = {
     {20, 18, kRed, kPassingFace}, {20, 19, kRed, kPassingFace},
     kEnd,
 };
+// clang-format on
 
 // Friends 0 and foes 0: move east; friends 0 and foes 1: turn around.
 const int introGenes[9] = {2, 1, 3, 12, 4, 13, 5, 8, 9};

@@ -20,8 +20,12 @@ constexpr int kPageX = 90;
 constexpr int kPageY = 100;
 
 // The centre of scene cell (column, row).
-int cellX(int column) { return 16 + 16 * column; }
-int cellY(int row) { return 22 + 16 * row; }
+int cellX(int column) {
+  return 16 + 16 * column;
+}
+int cellY(int row) {
+  return 22 + 16 * row;
+}
 
 class IntroTest : public ProgramTest {
  protected:
@@ -105,11 +109,13 @@ TEST_F(IntroTest, EnterThroughAllPagesRunsTheDemonstrationAndHelpIntroAgain) {
     script += "wait 8000\nshot page" + std::to_string(page) + ".png\nkey Enter\n";
   }
   // The lab notes, the run until one species has died out, "It's Your Turn", the Chromoscan tip.
-  script += "wait 3000\nshot notes.png\nkey Enter\nwait 40000\nshot turn.png\nkey Enter\nwait 500\n"
-            "shot tip.png\n";
+  script +=
+      "wait 3000\nshot notes.png\nkey Enter\nwait 40000\nshot turn.png\nkey Enter\nwait 500\n"
+      "shot tip.png\n";
   // Help/Intro: the question page again.
-  script += "click 285 5\nwait 100\nmove 285 18\nwait 100\nclick 285 18\nwait 500\nshot again.png\n"
-            "key Esc\nwait 500\n";
+  script +=
+      "click 285 5\nwait 100\nmove 285 18\nwait 100\nclick 285 18\nwait 500\nshot again.png\n"
+      "key Esc\nwait 500\n";
   ASSERT_EQ(runProgram(script + kQuit), 0);
 
   // Page 5: the plant is eaten, the red animal smiles.
@@ -132,8 +138,7 @@ TEST_F(IntroTest, EnterThroughAllPagesRunsTheDemonstrationAndHelpIntroAgain) {
   // Page 17: the grid removed, faces on the even columns only.
   EXPECT_EQ(shotPixel("page17.png", 130, 265), kBlack);
   for (int column = 14; column <= 20; column++) {
-    EXPECT_EQ(shotPixel("page17.png", cellX(column), cellY(16)), column % 2 == 0 ? kCyan : kBlack)
-        << column;
+    EXPECT_EQ(shotPixel("page17.png", cellX(column), cellY(16)), column % 2 == 0 ? kCyan : kBlack) << column;
   }
 
   EXPECT_NE(shotPixel("notes.png", 300, 150), kBlack);
