@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,17 @@ void checkDemo() {
   runTo(500);
   EXPECT_GT(environment.speciesCount[1], 2 * 15) << "the nibblers multiply first";
   EXPECT_GT(environment.speciesCount[1], environment.speciesCount[0]);
+  uint32_t lead = 0;
+  while (lead == 0 && environment.time < 1500) {
+    advanceTick();
+    if (environment.speciesCount[0] > environment.speciesCount[1]) {
+      lead = environment.time;
+    }
+  }
+  EXPECT_GE(lead, 700u) << "the packs take the lead near time 800";
+  EXPECT_LE(lead, 900u);
   runTo(1000);
-  EXPECT_GT(environment.speciesCount[0], environment.speciesCount[1]) << "the packs take the lead";
+  EXPECT_GT(environment.speciesCount[0], environment.speciesCount[1]);
   uint32_t end = runUntilOneDiesOut(6000);
   EXPECT_GE(end, 2100u);
   EXPECT_LE(end, 2300u);
@@ -226,15 +236,28 @@ void checkVariety() {
   EXPECT_LT(unchangedAnimals(0), 10);
 }
 
+// META: the evolved VETERAN beats its ancestor; ROOKIE dies out a little after time 2300.
+void checkMeta() {
+  uint32_t end = runUntilOneDiesOut(6000);
+  EXPECT_GE(end, 2300u);
+  EXPECT_LE(end, 2500u);
+  EXPECT_EQ(environment.speciesCount[1], 0) << "ROOKIE dies out";
+  EXPECT_GT(environment.speciesCount[0], 100);
+}
+
 struct SampleCase {
   const char* name;
   int seed;
   void (*check)();
 };
 
+// Names the case in test listings.
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name << " seed " << c.seed; }
+
 const SampleCase kSamples[] = {
     {"DEMO", 327, checkDemo},        {"GRAZING", 1, checkGrazing},  {"TWINS", 2, checkTwins},
     {"CRITMASS", 1, checkCriticalMass}, {"PATTERNS", 4, checkPatterns}, {"VARIETY", 1, checkVariety},
+    {"META", 1, checkMeta},
 };
 
 class SampleTest : public ::testing::TestWithParam<SampleCase> {
