@@ -112,6 +112,10 @@ TEST_F(IntroTest, EnterThroughAllPagesRunsTheDemonstrationAndHelpIntroAgain) {
   script +=
       "wait 3000\nshot notes.png\nkey Enter\nwait 40000\nshot turn.png\nkey Enter\nwait 500\n"
       "shot tip.png\n";
+  // In demo mode the species editor explains itself on its first opening in the run only.
+  script +=
+      "click 600 38\nwait 800\nshot guided.png\nkey Enter\nwait 500\nclick 335 306\nwait 500\n"
+      "click 600 38\nwait 800\nshot editor.png\nclick 335 306\nwait 500\n";
   // Help/Intro: the question page again.
   script +=
       "click 285 5\nwait 100\nmove 285 18\nwait 100\nclick 285 18\nwait 500\nshot again.png\n"
@@ -144,6 +148,8 @@ TEST_F(IntroTest, EnterThroughAllPagesRunsTheDemonstrationAndHelpIntroAgain) {
   EXPECT_NE(shotPixel("notes.png", 300, 150), kBlack);
   EXPECT_EQ(shotPixel("turn.png", 125, 42), kBlue);
   EXPECT_EQ(shotPixel("tip.png", 535, 180), kBlue);
+  EXPECT_EQ(shotPixel("guided.png", 100, 100), kBlue);
+  EXPECT_EQ(shotPixel("editor.png", 100, 100), paletteRgb(7));
   EXPECT_EQ(shotPixel("again.png", kPageX, kPageY), kBlue);
   EXPECT_STREQ(simulation.name, "DEMO");
   EXPECT_GT(environment.time, 1000u);
