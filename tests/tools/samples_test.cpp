@@ -22,7 +22,9 @@ namespace {
 std::vector<std::string> messages;
 int hunts = 0;
 
-void recordMessage(const char* text) { messages.emplace_back(text); }
+void recordMessage(const char* text) {
+  messages.emplace_back(text);
+}
 void countEffect(int effect) {
   if (effect == eatMeatEffect) {
     hunts++;
@@ -96,7 +98,9 @@ double meanMetabolism(int slot) {
   return n == 0 ? 0.0 : static_cast<double>(sum) / n;
 }
 
-std::string geneKey(const WorldObject& a) { return std::string(reinterpret_cast<const char*>(a.genes), GENE_COUNT); }
+std::string geneKey(const WorldObject& a) {
+  return std::string(reinterpret_cast<const char*>(a.genes), GENE_COUNT);
+}
 
 int distinctGeneSets(int slot) {
   std::vector<std::string> seen;
@@ -252,11 +256,14 @@ struct SampleCase {
 };
 
 // Names the case in test listings.
-void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name << " seed " << c.seed; }
+void PrintTo(const SampleCase& c, std::ostream* os) {
+  *os << c.name << " seed " << c.seed;
+}
 
 const SampleCase kSamples[] = {
-    {"DEMO", 327, checkDemo},        {"GRAZING", 1, checkGrazing},  {"TWINS", 2, checkTwins},
-    {"CRITMASS", 1, checkCriticalMass}, {"PATTERNS", 4, checkPatterns}, {"VARIETY", 1, checkVariety},
+    {"DEMO", 327, checkDemo},       {"GRAZING", 1, checkGrazing},
+    {"TWINS", 2, checkTwins},       {"CRITMASS", 1, checkCriticalMass},
+    {"PATTERNS", 4, checkPatterns}, {"VARIETY", 1, checkVariety},
     {"META", 1, checkMeta},
 };
 
@@ -321,6 +328,8 @@ TEST_P(SampleTest, IsWhatTheProgramWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::ValuesIn(kSamples),
-                         [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
