@@ -46,7 +46,7 @@ int installationDirectories(char dirs[][1024], int capacity) {
     std::snprintf(dirs[count++], 1024, "%s", data);
     return count;
   }
-  char exeDir[1024];
+  char exeDir[1000];  // leaves room for "/../share/zoatrix" in a 1024-byte entry
   executableDirectory(exeDir, sizeof exeDir);
   if (exeDir[0] != 0 && count + 2 <= capacity) {
     std::snprintf(dirs[count++], 1024, "%s", exeDir);
