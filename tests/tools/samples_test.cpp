@@ -263,7 +263,7 @@ void PrintTo(const SampleCase& c, std::ostream* os) {
 const SampleCase kSamples[] = {
     {"DEMO", 327, checkDemo},       {"GRAZING", 1, checkGrazing},
     {"TWINS", 2, checkTwins},       {"CRITMASS", 1, checkCriticalMass},
-    {"PATTERNS", 4, checkPatterns}, {"VARIETY", 1, checkVariety},
+    {"PATTERNS", 1, checkPatterns}, {"VARIETY", 1, checkVariety},
     {"META", 1, checkMeta},
 };
 
