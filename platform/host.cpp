@@ -95,7 +95,9 @@ void hostService() {
   }
 }
 
-int audioOutputPresent() { return (gHost != nullptr && gHost->audioPresent()) ? 1 : 0; }
+int audioOutputPresent() {
+  return (gHost != nullptr && gHost->audioPresent()) ? 1 : 0;
+}
 
 int hostIsHeadless() {
   return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0;
@@ -103,7 +105,7 @@ int hostIsHeadless() {
 
 void platformService() {
   if (gHost != nullptr) {
-    gHost->pump();
+    gHost->service();
   }
 }
 
@@ -115,13 +117,19 @@ void platformPoll() {
   if (gHost == nullptr) {
     return;
   }
-  if (!gMachine.drawnSincePoll && !gMachine.inputSincePoll) {
-    gHost->idle();  // nothing new and nothing drawn: a waiting loop need not keep the processor busy
-  } else {
-    gHost->pollStep();
-  }
+  // Nothing new and nothing drawn: a waiting loop need not keep the processor busy. What arrives while
+  // the host idles is counted with this poll (the headless host's script acts during its idle step).
+  gHost->pollEnded(gMachine.inputSincePoll, gMachine.drawnSincePoll);
   gMachine.drawnSincePoll = 0;
   gMachine.inputSincePoll = 0;
+}
+
+uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros) {
+  uint64_t wait = quietPolls > kIdleQuietPolls ? kIdleLongWaitMicros : kIdleShortWaitMicros;
+  if (dueMicros <= nowMicros) {
+    return 0;
+  }
+  return dueMicros - nowMicros < wait ? dueMicros - nowMicros : wait;
 }
 
 void hostEndProgram(int status) {

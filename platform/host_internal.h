@@ -95,6 +95,10 @@ class Host {
   // Services the host: input into gMachine, script lines that are due, presentation when a refresh is due,
   // and the end of the program when the window closed, SIGINT came or the script ran out (hostEndProgram).
   virtual void pump() = 0;
+  // A service point that reads no input (pointer show and hide, shape, retrace): pumps; the SDL host
+  // leaves a changed picture to the next input poll unless it has waited a whole refresh already, so the
+  // steps of one drawing (hide, erase, draw, show) reach the window as one frame.
+  virtual void service() { pump(); }
   // Microseconds since open on the host's monotonic clock (virtual on the headless host).
   virtual uint64_t nowMicros() = 0;
   // Lets us microseconds pass: a real sleep, or virtual time passing (with script lines acting and the
@@ -106,6 +110,16 @@ class Host {
   // An input poll that found something new (or followed drawing): the headless host lets a small step of
   // virtual time pass, so that every waiting loop progresses. The SDL host does nothing.
   virtual void pollStep() {}
+  // The end of every input poll, told whether input arrived and whether anything was drawn since the
+  // previous one. By default an empty poll idles and any other takes a poll step; the SDL host waits for
+  // input (or the next moment it has something to do) when several polls in a row found nothing.
+  virtual void pollEnded(int input, int drawn) {
+    if (!input && !drawn) {
+      idle();
+    } else {
+      pollStep();
+    }
+  }
   // 1 when the mix reaches an output: an audio device (SDL), or the in-memory rendering (headless).
   virtual int audioPresent() { return 1; }
   // The BIOS tick count at open: the real time of day, or a fixed value on the headless host.
@@ -118,6 +132,16 @@ Host* createSdlHost();  // nullptr when this build has no SDL host
 
 extern Host* gHost;  // the open host, or nullptr
 extern HostOptions gHostOptions;
+
+// How long an idle poll of the SDL host may wait for input, in microseconds: quietPolls is the number of
+// polls in a row (this one included) that found no input and followed no drawing. The first few give the
+// processor away briefly; a longer quiet waits longer (input still ends the wait at once). The wait never
+// reaches past dueMicros, the next moment the host has something to do (a presentation, a script line);
+// 0 when that moment has come.
+constexpr uint64_t kIdleShortWaitMicros = 1000;
+constexpr uint64_t kIdleLongWaitMicros = 4000;
+constexpr int kIdleQuietPolls = 8;  // quiet polls in a row before the waits grow long
+uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros);
 
 // Every input and time service calls this first: pumps the host (headless: a small virtual step passes);
 // when no input arrived and nothing was drawn since the previous poll, the host idles briefly.

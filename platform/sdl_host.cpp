@@ -1,12 +1,14 @@
 // The SDL2 host: a real window, mouse, keyboard, clock and audio device under the platform services.
 //
 // All SDL state is file-static (here and in sdl_video.cpp / sdl_audio.cpp). Each pump turns the pending
-// window events into the emulated mouse and keyboard, lets a script's due lines act, and presents the
-// shown page when something changed and a display refresh is due.
+// window events into the emulated mouse and keyboard (at most once a millisecond: the program polls far
+// more often), lets a script's due lines act, and presents the shown page when the picture changed and a
+// display refresh is due. A quiet waiting loop sleeps in SDL's event wait, so input ends the wait at once.
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/host_internal.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t kIdleSleepMicros = 2000;  // an idle poll gives the processor away this long
+constexpr uint64_t kEventPumpMicros = 1000;  // window events are fetched at most this often
 
 uint64_t sCounterStart = 0;
 uint64_t sCounterFrequency = 1;
@@ -32,7 +34,17 @@ int sHostMouseY = 0;
 int sWarpPending = 0;  // the motion event of our own pointer warp is still to come
 int sWarpX = 0;
 int sWarpY = 0;
-uint32_t sFrame[kScreenWidth * kScreenHeight];
+uint64_t sLastEventPump = 0;
+int sEventsWaiting = 1;      // an event wait saw input: the next pump fetches events whatever the time
+int sQuietPolls = 0;         // input polls in a row that found no input and followed no drawing
+uint64_t sPendingSince = 0;  // host time + 1 when a presentation became pending; 0 none
+// The frame being composed and the one the window shows: a composed frame equal to the shown one is not
+// presented again (hiding and showing the pointer around a drawing often changes nothing visible).
+uint32_t sFrames[2][kScreenWidth * kScreenHeight];
+uint32_t* sFrame = sFrames[0];
+uint32_t* sShownFrame = sFrames[1];
+int sShownW = 0;  // 0: nothing presented yet
+int sShownH = 0;
 
 uint64_t counterMicros() {
   uint64_t elapsed = SDL_GetPerformanceCounter() - sCounterStart;
@@ -170,23 +182,66 @@ void followMachinePointer() {
   sWarpPending = 1;
 }
 
-// At most one picture per display refresh, and only when it changed; never waits for the display.
-void presentIfDue(uint64_t now) {
+// 1 when something may need presenting: the picture changed, the window needs it, or a pointer hidden
+// during its grace must be taken away.
+int presentPending(uint64_t now) {
   int graceOver = sGraceEnds != 0 && now >= sGraceEnds;
-  if (!gMachine.frameDirty && !sWindowDirty && !graceOver && sPacer.presentedOnce) {
+  return (gMachine.frameDirty || sWindowDirty || graceOver || !sPacer.presentedOnce) ? 1 : 0;
+}
+
+// The next moment the host has something to do by itself: a pending presentation (at the start of the
+// next refresh period, or now), the end of a pointer's hide grace, a script line. UINT64_MAX when none.
+uint64_t nextHostDue(uint64_t now) {
+  uint64_t due = UINT64_MAX;
+  if (presentPending(now)) {
+    if (pacerDue(&sPacer, now)) {
+      return now;
+    }
+    uint64_t next = ((sPacer.lastPeriod + 1) * 1000000 + sPacer.refreshHz - 1) / sPacer.refreshHz;
+    due = next;
+  }
+  if (sGraceEnds != 0 && sGraceEnds < due) {
+    due = sGraceEnds;
+  }
+  if (scriptActive() && scriptNextDue() < due) {
+    due = scriptNextDue();
+  }
+  return due;
+}
+
+// At most one picture per display refresh, and only when it changed; never waits for the display.
+// A service point (deferring) presents only a picture that has waited a whole refresh period.
+void presentIfDue(uint64_t now, int deferring) {
+  if (!presentPending(now)) {
+    sPendingSince = 0;
+    return;
+  }
+  if (sPendingSince == 0) {
+    sPendingSince = now + 1;
+  }
+  if (deferring && now + 1 - sPendingSince < 1000000 / sPacer.refreshHz) {
     return;
   }
   if (!pacerDue(&sPacer, now)) {
     return;
   }
+  sPendingSince = 0;
   gMachine.frameDirty = 0;
-  sWindowDirty = 0;
   composeFrame(sFrame, now);
   int width = 0;
   int height = 0;
   composedFrameSize(&width, &height);  // the player's 320 x 200 screen while it is open
-  sdlVideoPresent(sFrame, width, height);
-  pacerPresented(&sPacer, now);
+  size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
+  if (sWindowDirty || width != sShownW || height != sShownH || std::memcmp(sFrame, sShownFrame, bytes) != 0) {
+    sWindowDirty = 0;
+    sdlVideoPresent(sFrame, width, height);
+    pacerPresented(&sPacer, now);
+    uint32_t* shown = sFrame;
+    sFrame = sShownFrame;
+    sShownFrame = shown;
+    sShownW = width;
+    sShownH = height;
+  }
   // A pointer hidden a moment ago is still drawn (so brief hides for drawing do not flicker); when the
   // hide lasts beyond the grace, the picture must be shown once more without it.
   sGraceEnds = 0;
@@ -232,6 +287,12 @@ class SdlHost : public Host {
     sGraceEnds = 0;
     sQuit = 0;
     sWarpPending = 0;
+    sLastEventPump = 0;
+    sEventsWaiting = 1;
+    sQuietPolls = 0;
+    sPendingSince = 0;
+    sShownW = 0;
+    sShownH = 0;
     sHostMouseX = gMachine.mouseX;
     sHostMouseY = gMachine.mouseY;
     return 0;
@@ -248,16 +309,24 @@ class SdlHost : public Host {
     sSdlUp = 0;
   }
 
-  void pump() override {
+  void pump() override { pumpAndPresent(0); }
+
+  void service() override { pumpAndPresent(1); }
+
+  void pumpAndPresent(int deferring) {
     if (!sSdlUp) {
       return;
     }
     uint64_t now = nowMicros();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      handleEvent(e, now);
+    if (sEventsWaiting || now - sLastEventPump >= kEventPumpMicros) {
+      sEventsWaiting = 0;
+      sLastEventPump = now;
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        handleEvent(e, now);
+      }
+      flushKeypadKey();
     }
-    flushKeypadKey();
     if (sQuit) {
       hostEndProgram(0);
     }
@@ -271,20 +340,56 @@ class SdlHost : public Host {
     if (sdlVideoService(now)) {
       sWindowDirty = 1;
     }
-    presentIfDue(now);
+    presentIfDue(now, deferring);
   }
 
   uint64_t nowMicros() override { return sSdlUp ? counterMicros() : 0; }
 
   void sleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
 
-  void idle() override { std::this_thread::sleep_for(std::chrono::microseconds(kIdleSleepMicros)); }
+  void idle() override { waitQuietly(1); }
+
+  // Only a poll that found no input and followed no drawing waits: a loop that draws (a run, above all a
+  // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
+  void pollEnded(int input, int drawn) override {
+    if (input || drawn) {
+      sQuietPolls = 0;
+      return;
+    }
+    if (sQuietPolls < kIdleQuietPolls + 1) {
+      ++sQuietPolls;
+    }
+    waitQuietly(sQuietPolls);
+  }
 
   int audioPresent() override { return sdlAudioPresent(); }
 
   uint32_t startTickCount() override { return wallTicksSinceMidnight(); }
 
   int isHeadless() override { return 0; }
+
+ private:
+  // Waits for input, at most until the host has something to do by itself (see idleWaitMicros). Whole
+  // milliseconds wait in SDL's event wait, which input ends at once; the event it returns is handled here,
+  // and the rest of the queue by the next pump.
+  void waitQuietly(int quietPolls) {
+    if (!sSdlUp) {
+      return;
+    }
+    uint64_t now = nowMicros();
+    uint64_t wait = idleWaitMicros(quietPolls, now, nextHostDue(now));
+    if (wait >= 1000) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(wait / 1000)) == 1) {
+        handleEvent(e, nowMicros());
+        sEventsWaiting = 1;
+      } else {
+        sLastEventPump = nowMicros();  // the wait fetched the window's events itself: none came
+      }
+    } else if (wait > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    }
+  }
 };
 
 }  // namespace
