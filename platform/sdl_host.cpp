@@ -71,6 +71,39 @@ int machineButton(uint8_t sdlButton) {
   return -1;
 }
 
+// A click is held down for the program at least this long: a quick tap whose press and release arrive in
+// one batch of window events would otherwise come and go between two polls, unseen by a program that
+// asks "is the button down now?".
+constexpr uint64_t kMinimumPressMicros = 40000;
+uint64_t sPressedAt[2] = {0, 0};
+int sReleasePending[2] = {0, 0};
+
+void pressButton(int button, int down, uint64_t now) {
+  if (down) {
+    if (sReleasePending[button]) {
+      sReleasePending[button] = 0;
+      machineMouseButton(button, 0);
+    }
+    sPressedAt[button] = now;
+    machineMouseButton(button, 1);
+  } else if (now - sPressedAt[button] < kMinimumPressMicros) {
+    sReleasePending[button] = 1;
+  } else {
+    sReleasePending[button] = 0;
+    machineMouseButton(button, 0);
+  }
+}
+
+// Releases held back by pressButton, once their press has been seen long enough.
+void releaseHeldClicks(uint64_t now) {
+  for (int button = 0; button < 2; button++) {
+    if (sReleasePending[button] && now - sPressedAt[button] >= kMinimumPressMicros) {
+      sReleasePending[button] = 0;
+      machineMouseButton(button, 0);
+    }
+  }
+}
+
 // A keypad cursor key held back until the end of the event batch: text from the same press cancels it.
 int sKeypadPending = 0;
 BiosKeystroke sKeypadKey = {0, 0};
@@ -100,6 +133,7 @@ void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Buttons released while another window had the input would otherwise stay down for ever.
+      sReleasePending[0] = sReleasePending[1] = 0;
       machineMouseButton(0, 0);
       machineMouseButton(1, 0);
       break;
@@ -128,7 +162,7 @@ void handleEvent(const SDL_Event& e, uint64_t now) {
       int button = machineButton(e.button.button);
       if (button >= 0) {
         mouseToMachine(e.button.x, e.button.y);
-        machineMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0);
+        pressButton(button, e.type == SDL_MOUSEBUTTONDOWN ? 1 : 0, now);
       }
       break;
     }
@@ -327,6 +361,7 @@ class SdlHost : public Host {
       }
       flushKeypadKey();
     }
+    releaseHeldClicks(now);
     if (sQuit) {
       hostEndProgram(0);
     }

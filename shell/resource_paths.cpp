@@ -94,7 +94,11 @@ int findSampleDirectory(char* dir, int dirSize) {
   for (int i = 0; i < count; i++) {
     const char* base = dirs[i];
     std::snprintf(candidate, sizeof candidate, "%.1023s/samples", base);
-    if (isDirectory(candidate) && static_cast<int>(std::strlen(candidate)) < dirSize) {
+    // A samples folder counts only when it holds the demonstration: the build tree's samples folder
+    // holds just the recorded animation.
+    char demo[1200];
+    std::snprintf(demo, sizeof demo, "%s/DEMO.ZOA", candidate);
+    if (isDirectory(candidate) && isRegularFile(demo) && static_cast<int>(std::strlen(candidate)) < dirSize) {
       std::snprintf(dir, static_cast<size_t>(dirSize), "%s", candidate);
       return 0;
     }
