@@ -34,7 +34,11 @@ void executableDirectory(char* dir, int dirSize) {
     return;
   }
   *slash = 0;
-  std::snprintf(dir, static_cast<size_t>(dirSize), "%s", exe);
+  size_t length = static_cast<size_t>(slash - exe);
+  if (length + 1 > static_cast<size_t>(dirSize)) {
+    return;  // a folder too long to name: look elsewhere rather than in a cut-off path
+  }
+  std::memcpy(dir, exe, length + 1);
 }
 
 // The installation directories, most specific first. ZOATRIX_DATA, when set, is the only one (so that a
