@@ -11,6 +11,8 @@
 #include "persist/simulation_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "dialogs/file_dialog.h"
+#include "dialogs/species_editor.h"
 #include "platform/soundkit.h"
 #include "shell/help.h"
 #include "shell/intro.h"
@@ -93,6 +95,9 @@ void resetState() {
   drawPage = 0;
   resetMascots();
   hintIndex = 0;
+  fileHelpShown = 0;  // the dialogs' guided help comes once per run of the main screen
+  editorOverviewShown = 0;
+  inspectorOverviewShown = 0;
   explodingDeath = 1;
 }
 
