@@ -2,17 +2,19 @@
 //
 //   reelshow FLIC                 the animation, without music
 //   reelshow LIBRARY TUNE FLIC    the tune (a MIDI element of the resource library) behind the animation
-// Host options (--headless, --script FILE, --turbo) may come anywhere. Exit status: 0 after a key (or when
-// the window is closed), 1 after "There was an error." or the library message, 2 for a wrong command line,
-// 3 when a headless script ran out first.
+// Host options (--headless, --script FILE, --turbo) may come anywhere; --help and --version answer at once.
+// Exit status: 0 after a key (or when the window is closed), 1 after "There was an error." or the library
+// message, 2 for a wrong command line, 3 when a headless script ran out first.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/soundkit.h"
 #include "player/flic_file.h"
 #include "player/play_flic.h"
 #include "player/player_machine.h"
+#include "zoa_version.h"
 
 namespace {
 
@@ -41,12 +43,50 @@ void onShutdown() {
   closeSound();
 }
 
+const char kUsageLine[] = "usage: reelshow [--headless] [--script FILE] [--turbo] [LIBRARY TUNE] FLIC\n";
+
+void printUsage() {
+  std::fputs(kUsageLine, stdout);
+  std::printf(
+      "       reelshow --help | --version\n"
+      "Plays the FLI or FLC animation FLIC in a loop until a key is pressed.\n"
+      "  LIBRARY TUNE     a resource library (such as ZOA.RSC) and the MIDI element in it to play behind\n"
+      "                   the animation (BREEZE.MID, ...)\n"
+      "  --headless       no window and no sound device: virtual clock, scripted input, shots as PNG\n"
+      "  --script FILE    input from a script (wait, key, shot lines)\n"
+      "  --turbo          no wait for the display's retrace\n"
+      "  --help           this text\n"
+      "  --version        the version number\n"
+      "Exit status: 0 after a key or when the window is closed; 1 when the library or the animation fails;\n"
+      "2 for a wrong command line or script; 3 when a script ran out first.\n");
+}
+
+// --help and --version, wherever they are (the word after --script is a file name).
+int answersAtOnce(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--script") == 0) {
+      i++;
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      printUsage();
+      return 1;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("reelshow %s\n", ZOA_VERSION);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answersAtOnce(argc, argv)) {
+    return 0;
+  }
   HostOptions options;
   options.title = "reelshow";
   if (hostParseOptions(argc, argv, options) != 0) {
+    std::fputs(kUsageLine, stderr);
     return 2;
   }
   if (argc != 2 && argc != 4) {

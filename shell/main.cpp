@@ -1,36 +1,96 @@
-// zoatrix: the artificial-life simulator. Takes the host options, then runs the program.
+// zoatrix: the artificial-life simulator. Takes its own and the host options, then runs the program.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/host.h"
+#include "shell/home_folder.h"
 #include "shell/startup.h"
+#include "zoa_version.h"
 
 namespace {
 
+const char kUsageLine[] = "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo] [NAME]\n";
+
 void printUsage() {
+  std::fputs(kUsageLine, stdout);
   std::printf(
-      "usage: zoatrix [--headless] [--script FILE] [--turbo] [NAME]\n"
+      "       zoatrix --help | --version\n"
       "  NAME             a saved simulation (NAME.ZOA, without the extension) to load and run at once\n"
-      "  --headless       no window and no sound device: virtual clock, scripted input, shots as PNG\n"
+      "  --home           work in $XDG_DATA_HOME/zoatrix (~/.local/share/zoatrix), made when missing,\n"
+      "                   instead of the current directory (the desktop's menu entry starts zoatrix so)\n"
+      "  --headless       no window and no sound device: virtual clock, scripted input, shots as PNG;\n"
+      "                   needs --script\n"
       "  --script FILE    input from a script (wait, move, click, key, text, shot lines)\n"
       "  --turbo          runs go as fast as the machine allows instead of 70 ticks a second\n"
       "  --help           this text\n"
-      "Exit status: 0; 2 for a bad option or script; 3 when a script ran out before the program ended.\n");
+      "  --version        the version number\n"
+      "Exit status: 0; 1 when the --home folder cannot be used; 2 for a bad command line or script;\n"
+      "3 when a script ran out before the program ended; 4 when a headless run passed its time limit.\n");
+}
+
+// A command line zoatrix cannot run: the reason, then the usage line, on standard error.
+int refuse(const char* reason, const char* detail) {
+  if (reason != nullptr) {
+    std::fprintf(stderr, "zoatrix: %s%s\n", reason, detail);
+  }
+  std::fputs(kUsageLine, stderr);
+  std::fputs("(zoatrix --help explains the options)\n", stderr);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's own options; --help and --version answer at once, --home is taken out of argv. The word
+  // after --script is the script's name, whatever it looks like.
+  bool home = false;
+  int out = 1;
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--script") == 0 && i + 1 < argc) {
+      argv[out++] = argv[i++];
+      argv[out++] = argv[i];
+    } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       printUsage();
       return 0;
+    } else if (std::strcmp(a, "--version") == 0) {
+      std::printf("zoatrix %s\n", ZOA_VERSION);
+      return 0;
+    } else if (std::strcmp(a, "--home") == 0) {
+      home = true;
+    } else {
+      argv[out++] = argv[i];
     }
   }
+  argc = out;
+  argv[argc] = nullptr;
+
   HostOptions options;
   options.title = "zoatrix";
   if (hostParseOptions(argc, argv, options) != 0) {
-    return 2;
+    return refuse(nullptr, "");
+  }
+  if (options.headless && options.scriptPath.empty()) {
+    // Without a window and without a script nothing could ever reach the program.
+    return refuse("--headless needs --script FILE", "");
+  }
+  if (argc > 2) {
+    return refuse("one simulation NAME at most; also given: ", argv[2]);
+  }
+  if (home) {
+    // The script was named from the folder the program was started in.
+    if (!options.scriptPath.empty() && options.scriptPath[0] != '/') {
+      char cwd[4096];
+      if (getcwd(cwd, sizeof cwd) != nullptr) {
+        options.scriptPath = std::string(cwd) + "/" + options.scriptPath;
+      }
+    }
+    if (enterHomeFolder("zoatrix") != 0) {
+      return 1;
+    }
   }
   return runZoatrix(argc, argv, options);
 }

@@ -1,6 +1,6 @@
 // flicframes: decodes every frame of an FLI or FLC file with the player's decoder and writes PNG pictures.
 //
-// Usage: flicframes [--ring] FILE OUTDIR
+// Usage: flicframes [--ring] FILE OUTDIR, or flicframes --help | --version
 // Writes frame 1 to frame N as OUTDIR/frame-0001.png, ... at the animation's width and height with its
 // palette applied (6-bit components widened as the VGA's DAC shows them); --ring also writes the ring frame
 // as frame N+1. OUTDIR is created when missing. Exit status 0, 1 when the file cannot be decoded or a
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "player/flic_file.h"
+#include "zoa_version.h"
 
 namespace {
 
@@ -76,6 +77,25 @@ int main(int argc, char** argv) {
   int ring = 0;
   const char* names[2] = {nullptr, nullptr};
   int count = 0;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf(
+          "usage: flicframes [--ring] FILE OUTDIR\n"
+          "       flicframes --help | --version\n"
+          "Writes every frame of the FLI or FLC animation FILE as OUTDIR/frame-0001.png, ... (OUTDIR is made\n"
+          "when missing).\n"
+          "  --ring     also write the ring frame (the loop's way back to frame 1) as the last picture\n"
+          "  --help     this text\n"
+          "  --version  the version number\n"
+          "Exit status: 0; 1 when the animation cannot be decoded or a picture cannot be written; 2 for a\n"
+          "wrong command line.\n");
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("flicframes %s\n", ZOA_VERSION);
+      return 0;
+    }
+  }
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--ring") == 0) {
       ring = 1;

@@ -7,6 +7,7 @@
 #include "tools/rscbuild/effect_measure.h"
 #include "tools/rscbuild/library_build.h"
 #include "tools/rscbuild/library_inspect.h"
+#include "zoa_version.h"
 #ifdef ZOA_RSCBUILD_SHEET
 #include "tools/rscbuild/sheet.h"
 #endif
@@ -17,7 +18,7 @@ static const char kUsage[] =
     "       rscbuild --extract NAME [LIBRARY] write the element NAME to a file of its name here\n"
     "       rscbuild --sheet OUT.png [LIBRARY] draw every icon and picture frame into a contact sheet\n"
     "       rscbuild --measure FILE.VOC   an effect's level and strongest pitch every 25 ms\n"
-    "       rscbuild --help\n"
+    "       rscbuild --help | --version\n"
     "LIBRARY is ZOA.RSC when left out. Sources, by their names:\n"
     "  NAME.BTN.txt  20 x 20 icon as text pixel art (one hexadecimal colour digit a pixel)\n"
     "  NAME.ICN.txt  32 x 32 picture frames as text pixel art, a blank line between frames\n"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string err;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("rscbuild %s\n", ZOA_VERSION);
+    return 0;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--list") == 0) {
     if (argc != 3) {
       std::fputs(kUsage, stderr);

@@ -31,6 +31,7 @@ const char kLabUsage[] =
     "                    populations beneath it, a frame for every row (time 0 and every K\n"
     "                    ticks with --every K), 14 ms a frame (about 70 frames a second)\n"
     "  --help            show this text\n"
+    "  --version         show the version number\n"
     "\n"
     "Messages the program would show in its message box go to standard error. The exit status is 0\n"
     "on success, 2 when the options are wrong, and 1 when the simulation cannot be loaded, begun\n"

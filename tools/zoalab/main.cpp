@@ -1,10 +1,12 @@
 // zoalab, the headless laboratory: loads a simulation, begins it and runs it without a screen, printing CSV.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "tools/zoalab/lab_options.h"
 #include "tools/zoalab/lab_run.h"
+#include "zoa_version.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ char outputBuffer[1 << 16];
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("zoalab %s\n", ZOA_VERSION);
+      return 0;
+    }
+  }
   char error[256];
   int parsed = parseLabOptions(argc, argv, &options, error, sizeof error);
   if (parsed == 1) {
