@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,23 @@ void executableDirectory(char* dir, int dirSize) {
   std::memcpy(dir, exe, length + 1);
 }
 
+// 1 when the running executable lies in the build tree it was built in. Only such a program uses the build
+// tree's copies: an installed one must never pick up the files of a tree it was once built from.
+int runsFromBuildTree() {
+#ifdef ZOA_BUILD_DATA_DIR
+  char exeDir[1024];
+  executableDirectory(exeDir, sizeof exeDir);
+  char tree[PATH_MAX];
+  if (exeDir[0] == 0 || realpath(ZOA_BUILD_DATA_DIR, tree) == nullptr) {
+    return 0;
+  }
+  size_t n = std::strlen(tree);
+  return std::strncmp(exeDir, tree, n) == 0 && (exeDir[n] == '/' || exeDir[n] == 0) ? 1 : 0;
+#else
+  return 0;
+#endif
+}
+
 // The installation directories, most specific first. ZOATRIX_DATA, when set, is the only one (so that a
 // test can show the program without its installed files).
 int installationDirectories(char dirs[][1024], int capacity) {
@@ -62,7 +80,7 @@ int installationDirectories(char dirs[][1024], int capacity) {
   }
 #endif
 #ifdef ZOA_BUILD_DATA_DIR
-  if (count < capacity) {
+  if (count < capacity && runsFromBuildTree()) {
     std::snprintf(dirs[count++], 1024, "%s", ZOA_BUILD_DATA_DIR);
   }
 #endif
@@ -108,7 +126,7 @@ int findSampleDirectory(char* dir, int dirSize) {
     }
   }
 #ifdef ZOA_SOURCE_SAMPLES_DIR
-  if (std::getenv("ZOATRIX_DATA") == nullptr && isDirectory(ZOA_SOURCE_SAMPLES_DIR)) {
+  if (std::getenv("ZOATRIX_DATA") == nullptr && runsFromBuildTree() && isDirectory(ZOA_SOURCE_SAMPLES_DIR)) {
     std::snprintf(dir, static_cast<size_t>(dirSize), "%s", ZOA_SOURCE_SAMPLES_DIR);
     return 0;
   }

@@ -1,0 +1,80 @@
+# The programs' command lines: --help, --version, and what zoatrix refuses, with the exit statuses and
+# messages. cmake -DZOATRIX=... -DREELSHOW=... -DZOALAB=... -DFLICFRAMES=... -DRSCBUILD=... -DVERSION=...
+# -DWORK=... -P this file.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/start)
+file(WRITE ${WORK}/start/wait.script "wait 200\nshot here.png\n")
+set(failures "")
+
+# expect(PROGRAM STATUS STREAM REGEX ARGS...): runs PROGRAM ARGS... in WORK/start; the exit status must be
+# STATUS and STREAM (out or err) must match REGEX. ENV_BEFORE, when set, is put in front (cmake -E env).
+function(expect program status stream regex)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENV_BEFORE} ${${program}} ${ARGN}
+                  WORKING_DIRECTORY ${WORK}/start OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
+                  TIMEOUT 60)
+  string(REPLACE ";" " " shown "${program} ${ARGN}")
+  if(NOT "${rc}" STREQUAL "${status}")
+    set(failures "${failures}\n${shown}: exit ${rc}, not ${status}\n  out: ${out}\n  err: ${err}" PARENT_SCOPE)
+  elseif(NOT "${${stream}}" MATCHES "${regex}")
+    set(failures "${failures}\n${shown}: ${stream} does not match '${regex}':\n${${stream}}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+string(REPLACE "." "\\." version "${VERSION}")
+set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\] \\[NAME\\]\n")
+
+# --help and --version everywhere, answering on standard output with status 0.
+foreach(p ZOATRIX REELSHOW ZOALAB FLICFRAMES RSCBUILD)
+  string(TOLOWER ${p} name)
+  expect(${p} 0 out "^${name} ${version}\n$" --version)
+  expect(${p} 0 out "usage: ${name} .*--version" --help)
+endforeach()
+expect(ZOATRIX 0 out "^usage: zoatrix.*--home.*--headless.*--script FILE.*--turbo.*--help.*--version" -h)
+expect(ZOATRIX 0 out "^zoatrix ${version}\n$" --turbo --version)
+expect(REELSHOW 0 out "^usage: reelshow" --headless anim.flc --help)
+
+# What zoatrix refuses: the reason and the usage line on standard error, status 2, before anything opens.
+expect(ZOATRIX 2 err "unknown option --bogus.*${usage}" --bogus)
+expect(ZOATRIX 2 err "unknown option --bogus.*${usage}" --headless --script wait.script --bogus DEMO)
+expect(ZOATRIX 2 err "zoatrix: --headless needs --script FILE\n${usage}" --headless)
+expect(ZOATRIX 2 err "zoatrix: --headless needs --script FILE\n${usage}" --headless --turbo DEMO)
+expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" --headless --script wait.script A B)
+expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" A B)
+expect(ZOATRIX 2 err "--script needs a file name.*${usage}" --headless --script)
+expect(ZOATRIX 2 err "" --headless --script missing.script)
+# reelshow: an unknown option is refused with its usage line; wrong counts keep the player's own message.
+expect(REELSHOW 2 err "unknown option --bogus.*usage: reelshow" --bogus anim.flc)
+expect(REELSHOW 2 out "^reelshow: something's boogered!\n$" a b)
+
+# --home: the folder is $XDG_DATA_HOME/zoatrix, else $HOME/.local/share/zoatrix (a relative XDG_DATA_HOME
+# does not count), made when missing; the script is still read from where the program was started, and
+# the shot of the script lands in the home folder.
+set(ENV_BEFORE XDG_DATA_HOME=${WORK}/data)
+expect(ZOATRIX 3 err "" --home --headless --script wait.script)
+if(NOT EXISTS ${WORK}/data/zoatrix/here.png)
+  set(failures "${failures}\n--home: the shot is not in XDG_DATA_HOME/zoatrix")
+endif()
+set(ENV_BEFORE --unset=XDG_DATA_HOME HOME=${WORK}/home)
+expect(ZOATRIX 3 err "" --headless --home --script wait.script)
+set(ENV_BEFORE XDG_DATA_HOME=relative HOME=${WORK}/home2)
+expect(ZOATRIX 3 err "" --headless --script wait.script --home)
+foreach(home home/.local/share/zoatrix home2/.local/share/zoatrix)
+  if(NOT EXISTS ${WORK}/${home}/here.png)
+    set(failures "${failures}\n--home: the shot is not in ${home}")
+  endif()
+endforeach()
+# A home folder that cannot be made: a message naming it, status 1.
+file(WRITE ${WORK}/afile "")
+set(ENV_BEFORE XDG_DATA_HOME=${WORK}/afile)
+expect(ZOATRIX 1 err "zoatrix: cannot work in the folder ${WORK}/afile/zoatrix: Not a directory" --home --headless
+       --script wait.script)
+# Without --home the program stays where it was started.
+set(ENV_BEFORE XDG_DATA_HOME=${WORK}/data2)
+expect(ZOATRIX 3 err "" --headless --script wait.script)
+if(NOT EXISTS ${WORK}/start/here.png OR EXISTS ${WORK}/data2)
+  set(failures "${failures}\nwithout --home: the shot is not in the starting folder, or a home folder was made")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
