@@ -6,7 +6,9 @@ JOBS       ?= $(shell nproc)
 RUN_DIR    ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zoatrix
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build build-asan run install test clean
+DEB_BUILD  ?= build-deb
+
+.PHONY: all deps build build-asan run install uninstall package test clean
 
 all: build
 
@@ -26,11 +28,27 @@ run: build
 	@mkdir -p "$(RUN_DIR)"
 	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/shell/zoatrix" $(ARGS)
 
-# Installs zoatrix, reelshow, ZOA.RSC and the samples under $(DESTDIR)$(PREFIX) (bin/, share/zoatrix/).
+# Installs the programs and tools (bin/), ZOA.RSC and the samples (share/zoatrix/), the menu entries, icons,
+# AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX).
 install: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Removes exactly what the last make install wrote ($(BUILD)/install_manifest.txt); give the same DESTDIR.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package, from a build of its own (under /usr, optimised, hardened as Debian builds packages,
+# without tests): $(DEB_BUILD)/zoatrix_*.deb
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZOA_BENCH=OFF -DZOA_TESTS=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
 
 # Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build build-asan
@@ -38,4 +56,4 @@ test: build build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)

@@ -13,18 +13,19 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link are found by dpkg-shlibdeps; the soundfont is only looked for at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fluid-soundfont-gm)
+# The synopsis, then the extended description; CPack indents its lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "artificial-life simulator of two evolving species
- In zoatrix two species of animals graze, hunt in teams of three, spawn,
- mutate and starve on a small toroidal world while you watch. Every animal
- carries its own genes: nine action genes chosen by how many friends and foes
- are near, a metabolism gene and a spawn threshold. The user edits both
- species and the world, inspects single animals with the Chromoscan, saves
- simulations and species as text files, and learns from a guided
- introduction, help pages and a demonstration run.
- .
- The package also holds reelshow, a player of FLI and FLC animations; zoalab,
- a laboratory that runs simulations without a screen, repeatable from a seed,
- and records them as animations; flicframes, which turns an animation into
- PNG pictures; and rscbuild, which builds and takes apart the resource
- library of pictures, sounds and tunes.")
+In zoatrix two species of animals graze, hunt in teams of three, spawn,
+mutate and starve on a small toroidal world while you watch. Every animal
+carries its own genes: nine action genes chosen by how many friends and foes
+are near, a metabolism gene and a spawn threshold. The user edits both
+species and the world, inspects single animals with the Chromoscan, saves
+simulations and species as text files, and learns from a guided
+introduction, help pages and a demonstration run.
+
+The package also holds reelshow, a player of FLI and FLC animations; zoalab,
+a laboratory that runs simulations without a screen, repeatable from a seed,
+and records them as animations; flicframes, which turns an animation into
+PNG pictures; and rscbuild, which builds and takes apart the resource
+library of pictures, sounds and tunes.")
 include(CPack)
