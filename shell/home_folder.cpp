@@ -12,7 +12,9 @@
 
 namespace {
 
-int isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+int isAbsolute(const char* path) {
+  return path != nullptr && path[0] == '/';
+}
 
 // mkdir -p: every missing folder on the way is made with the given mode; an existing one must be a folder.
 int makeFolders(char* path, mode_t mode) {

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
       std::printf(
           "usage: flicframes [--ring] FILE OUTDIR\n"
           "       flicframes --help | --version\n"
-          "Writes every frame of the FLI or FLC animation FILE as OUTDIR/frame-0001.png, ... (OUTDIR is made\n"
-          "when missing).\n"
+          "Writes every frame of the FLI or FLC animation FILE as OUTDIR/frame-0001.png, ...\n"
+          "(OUTDIR is made when missing).\n"
           "  --ring     also write the ring frame (the loop's way back to frame 1) as the last picture\n"
           "  --help     this text\n"
           "  --version  the version number\n"

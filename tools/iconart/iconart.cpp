@@ -22,8 +22,9 @@ constexpr int kMaxSide = 64;
 constexpr int kMaxScale = 16;
 constexpr int kTransparent = -1;
 
-const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+const uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 struct Art {
   int side = 0;
@@ -71,7 +72,8 @@ int readArt(const char* path, Art& art) {
       }
     }
     if (static_cast<int>(line.size()) != art.side || rows == art.side) {
-      std::fprintf(stderr, "iconart: %s:%d: the art must be %d x %d pixels\n", path, lineNo, art.side, art.side);
+      std::fprintf(stderr, "iconart: %s:%d: the art must be %d x %d pixels\n", path, lineNo, art.side,
+                   art.side);
       return -1;
     }
     for (char c : line) {
@@ -109,7 +111,8 @@ int writePng(const Art& art, int scale, const char* path) {
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < side; y++) {
     for (int x = 0; x < side; x++) {
@@ -148,8 +151,8 @@ int writeSvg(const Art& art, const char* path) {
       if (v != kTransparent) {
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%06X", kPalette[v]);
-        s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run << "\" height=\"1\" fill=\"" << colour
-          << "\"/>\n";
+        s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run << "\" height=\"1\" fill=\""
+          << colour << "\"/>\n";
       }
       x += run;
     }
