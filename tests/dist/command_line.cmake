@@ -46,6 +46,23 @@ expect(ZOATRIX 2 err "" --headless --script missing.script)
 expect(REELSHOW 2 err "unknown option --bogus.*usage: reelshow" --bogus anim.flc)
 expect(REELSHOW 2 out "^reelshow: something's boogered!\n$" a b)
 
+# iconart, the build's icon tool: malformed art and a scale that is not a whole number from 1 to 16.
+if(ICONART)
+  file(WRITE ${WORK}/start/wide.txt "# not square\n0F0\n0F0\n")
+  file(WRITE ${WORK}/start/odd.txt "0G\n00\n")
+  file(WRITE ${WORK}/start/ok.txt "0.\n.F\n")
+  expect(ICONART 1 err "the art must be square, not 3 x 2" wide.txt 2 out.png)
+  expect(ICONART 1 err "odd.txt:1: 'G' is neither a colour digit nor '.'" odd.txt 2 out.png)
+  expect(ICONART 2 err "whole number from 1 to 16" ok.txt 1.5 out.png)
+  expect(ICONART 2 err "whole number from 1 to 16" ok.txt 17 out.png)
+  expect(ICONART 0 err "^$" ok.txt 16 out.png)
+  expect(ICONART 0 err "^$" ok.txt --svg out.svg)
+  file(READ ${WORK}/start/out.svg svg)
+  if(NOT svg MATCHES "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#000000\"/>\n<rect x=\"1\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FFFFFF\"/>\n</svg>")
+    set(failures "${failures}\niconart --svg: ${svg}")
+  endif()
+endif()
+
 # --home: the folder is $XDG_DATA_HOME/zoatrix, else $HOME/.local/share/zoatrix (a relative XDG_DATA_HOME
 # does not count), made when missing; the script is still read from where the program was started, and
 # the shot of the script lands in the home folder.
