@@ -173,9 +173,10 @@ void load(FileDialog& d) {
 }
 
 // The overwrite question for every list entry that names the file the typed name saves to. 1 to go on.
+// An installed sample is never written (saving goes into the current directory): no question for it.
 int overwriteConfirmed(const char* text) {
   for (int i = 0; i < fileCount; i++) {
-    if (sameFileName(fileNames[i], text) == 0) {
+    if (fileFromSamples[i] != 0 || sameFileName(fileNames[i], text) == 0) {
       continue;
     }
     const int yes = askQuestion(kOverwriteQuestion);

@@ -141,13 +141,20 @@ void firstRunSequence() {
   }
   mouse.setShape(kBusyPointer);
   std::strcpy(simulation.name, "DEMO");
-  if (loadSimulation(simulation) != 0) {
+  // The demonstration and its species come from the installed samples, whatever the working folder holds:
+  // the introduction's notes describe that run.
+  setSamplesOnly(1);
+  const int loaded = loadSimulation(simulation);
+  if (loaded == 0) {
+    resetEnvironment();
+    loadSimulationSpecies();
+  }
+  setSamplesOnly(0);
+  if (loaded != 0) {
     mouse.setShape(normalPointer);
     showMessage("Couldn't find file DEMO.ZOA!  ouch!");
     return;
   }
-  resetEnvironment();
-  loadSimulationSpecies();
   redrawMainScreen(1);
   mouse.setShape(normalPointer);
   openLabNotes(0);

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "persist/file_names.h"
+#include "persist/install_paths.h"
 #include "persist/persist_hooks.h"
 #include "platform/host.h"
 #include "shell/main_screen.h"
 #include "shell/message_box.h"
-#include "shell/resource_paths.h"
 #include "shell/screen_display.h"
 #include "sim/world.h"
 #include "widgets/mouse.h"
@@ -78,9 +78,7 @@ int runZoatrix(int argc, char** argv, const HostOptions& options) {
   }
 
   char sampleDir[1024];
-  if (findSampleDirectory(sampleDir, sizeof sampleDir) == 0) {
-    setSampleDirectory(sampleDir);
-  }
+  setSampleDirectory(findSampleDirectory(sampleDir, sizeof sampleDir) == 0 ? sampleDir : nullptr);
   EngineServices services = {};
   services.playEffect = enginePlayEffect;
   services.effectPlaying = engineEffectPlaying;

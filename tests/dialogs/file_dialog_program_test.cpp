@@ -1,5 +1,8 @@
 // Whole-program runs of the file dialog and the lab notes on the headless host: saving with the overwrite
 // question, loading back through the list, refused names, failed loads, and typing notes across lines.
+#include <dirent.h>
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <string>
 
 #include "persist/file_list.h"
+#include "persist/install_paths.h"
 #include "persist/simulation_file.h"
 #include "persist/species_file.h"
 #include "sim/world.h"
@@ -49,6 +53,9 @@ std::string readAll(const std::string& path) {
 
 class FileDialogProgramTest : public ProgramTest {
  protected:
+  // The list rows of these tests are the test directory's files alone.
+  FileDialogProgramTest() { installedSamples = false; }
+
   // Pixels of the colour in the rectangle (x1, y1)-(x2, y2) of a shot.
   int ink(const std::string& shot, int x1, int y1, int x2, int y2, Rgb colour) {
     int n = 0;
@@ -216,6 +223,39 @@ TEST_F(FileDialogProgramTest, ViewedNotesCloseOnAnyClickAndEmptyNotesDoNotAppear
   EXPECT_EQ(shotPixel("pond.png", 30, 200), kYellow);
   EXPECT_EQ(shotPixel("closed.png", 30, 200), kBlack);
   EXPECT_STREQ(simulation.labNotes[0], "Notes of the pond.");
+}
+
+// The installed samples in the lists, with a working folder that starts empty.
+using FileDialogSamplesTest = ProgramTest;
+
+TEST_F(FileDialogSamplesTest, AnEmptyFolderListsTheSamplesFirstLoadsAndSavingWritesIntoTheFolder) {
+  char samples[1024];
+  ASSERT_EQ(findSampleDirectory(samples, sizeof samples), 0);
+  std::string first;
+  DIR* d = opendir(samples);
+  ASSERT_NE(d, nullptr);
+  for (struct dirent* e = readdir(d); e != nullptr; e = readdir(d)) {
+    std::string entry = e->d_name;
+    if (entry.size() > 4 && strcasecmp(entry.c_str() + entry.size() - 4, ".ZOA") == 0) {
+      std::string name = entry.substr(0, entry.size() - 4);
+      if (first.empty() || name < first) {
+        first = name;
+      }
+    }
+  }
+  closedir(d);
+  ASSERT_FALSE(first.empty());
+  // The first row, LOAD, a click away from any notes; then File/Save under the loaded name. Then saved as
+  // DEMO, a sample's name: nothing is overwritten (the sample stays as installed), so no question comes.
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(0) + kAction + "click 300 200\nwait 300\n" + fileMenu(2) +
+                       kAction + "shot saved.png\n" + fileMenu(2) + kNameBox + "text demo\nkey Enter\nwait 200\n" +
+                       kAction + "shot demo.png\n" + kQuit),
+            0);
+  EXPECT_TRUE(fileExists(first + ".ZOA"));
+  EXPECT_EQ(shotPixel("saved.png", 100, 105), kBlack);  // the dialog closed after writing
+  EXPECT_EQ(shotPixel("demo.png", 101, 19), kBlack);    // no question
+  EXPECT_TRUE(fileExists("DEMO.ZOA"));
+  EXPECT_STREQ(simulation.name, "DEMO");
 }
 
 }  // namespace

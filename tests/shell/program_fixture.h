@@ -36,11 +36,14 @@ class ProgramTest : public ::testing::Test {
   void writeSimulation(const char* name, int seed, int initialPop, int plantLifeSpan);
 
   std::string dir;
+  // false: the program runs as if no samples were installed (its lists hold the test directory's files only).
+  bool installedSamples = true;
   // The first script line of a start without a NAME: Escape breaks the introduction off at once.
   std::string introAnswer = "key Esc\n";
 
  private:
   std::string previousDir;
+  std::string dataDir;  // the resource library alone, for runs without installed samples
   std::string cachedShot;  // the shot decoded last, while no program ran since
   int width = 0;
   int height = 0;
