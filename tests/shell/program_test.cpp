@@ -197,6 +197,17 @@ TEST_F(ProgramTest, TheHintsPagerTurnsAndRemembersItsPage) {
   EXPECT_EQ(hintIndex, 2);
 }
 
+TEST_F(ProgramTest, KeysTypedInSpeciesColorsDoNotReachTheMainScreen) {
+  // World/Species Colors; Space and a letter typed there; DONE. A Space reaching the main screen would start
+  // a run (and the Escape after it would stop the run instead of asking).
+  ASSERT_EQ(runProgram("wait 300\nclick 95 5\nwait 100\nmove 95 33\nwait 100\nclick 95 33\nwait 500\n"
+                       "shot colours.png\nkey Space\nkey a\nkey Enter\nwait 300\nclick 280 285\nwait 1000\n" +
+                       std::string(kQuit)),
+            0);
+  EXPECT_EQ(shotPixel("colours.png", 20, 300), paletteRgb(7));  // the dialog was open
+  EXPECT_EQ(environment.time, 0u);
+}
+
 TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
   writeFile("quit.script", std::string("key Esc\nwait 500\n") + kQuit);
   std::string output;
