@@ -3,7 +3,8 @@
 //   wait MS             let MS milliseconds pass before the next line
 //   move X Y            the pointer moves to (X, Y)
 //   down left|right     a button goes down;  up left|right: it comes up
-//   click X Y [left|right]  move, press, hold 50 ms, release
+//   click X Y [left|right]  move, press, hold 50 ms, release (when the pointer moved, the press waits until
+//                       the program has polled input once, so it lands where the program saw the pointer)
 //   key NAME            one keystroke (a character, or Enter, Esc, Space, Backspace, Tab, Delete, Insert,
 //                       Home, End, Up, Down, Left, Right, PgUp, PgDn, F1..F10)
 //   text STRING         one keystroke per character of the rest of the line
@@ -35,6 +36,7 @@ struct ScriptState {
   std::string source;
   size_t next;
   uint64_t dueAt;      // host time at which the next line may act
+  int pressPending;    // a click's button not yet pressed (the program has to see the move first): 0, 1, 2
   int releasePending;  // a click's button still held: 0 none, 1 left, 2 right
   int active;
 };
@@ -194,6 +196,7 @@ int scriptLoadText(const char* text, const char* source) {
   script.source = source;
   script.next = 0;
   script.dueAt = 0;
+  script.pressPending = 0;
   script.releasePending = 0;
   script.active = 1;
   return 0;
@@ -228,6 +231,7 @@ void scriptUnload() {
   script.lines.clear();
   script.active = 0;
   script.next = 0;
+  script.pressPending = 0;
   script.releasePending = 0;
 }
 
@@ -261,6 +265,17 @@ int scriptAdvance(uint64_t now) {
     if (now < script.dueAt) {
       return 0;
     }
+    if (script.pressPending != 0) {
+      // As a hand's click: the pointer arrives, the program sees it there, then the button goes down.
+      if (gMachine.inputSincePoll) {
+        return 0;
+      }
+      machineMouseButton(script.pressPending - 1, 1);
+      script.releasePending = script.pressPending;
+      script.pressPending = 0;
+      script.dueAt = now + kClickHoldMicros;
+      continue;
+    }
     if (script.releasePending != 0) {
       machineMouseButton(script.releasePending - 1, 0);
       script.releasePending = 0;
@@ -282,12 +297,19 @@ int scriptAdvance(uint64_t now) {
       case kUp:
         machineMouseButton(line.a, 0);
         break;
-      case kClick:
+      case kClick: {
+        const int fromX = gMachine.mouseX;
+        const int fromY = gMachine.mouseY;
         machineMouseMove(line.a, line.b);
+        if (gMachine.mouseX != fromX || gMachine.mouseY != fromY) {
+          script.pressPending = line.c + 1;
+          break;
+        }
         machineMouseButton(line.c, 1);
         script.releasePending = line.c + 1;
         script.dueAt = now + kClickHoldMicros;
         break;
+      }
       case kKey:
         machineKeyPush(static_cast<uint8_t>(line.a), static_cast<uint8_t>(line.b));
         break;

@@ -208,6 +208,14 @@ TEST_F(ProgramTest, KeysTypedInSpeciesColorsDoNotReachTheMainScreen) {
   EXPECT_EQ(environment.time, 0u);
 }
 
+TEST_F(ProgramTest, AScriptClickChoosesTheMenuItemItLandsOn) {
+  // Run/Begin with two clicks and no move between them: the second click's pointer reaches Begin first.
+  ASSERT_EQ(runProgram("wait 300\nclick 230 5\nwait 100\nclick 230 18\nwait 1000\nkey Space\nwait 300\n" +
+                       std::string(kQuit)),
+            0);
+  EXPECT_GT(environment.time, 30u);
+}
+
 TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
   writeFile("quit.script", std::string("key Esc\nwait 500\n") + kQuit);
   std::string output;
