@@ -2,12 +2,14 @@
 // question, loading back through the list, refused names, failed loads, and typing notes across lines.
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "persist/file_list.h"
 #include "persist/install_paths.h"
@@ -140,18 +142,68 @@ TEST_F(FileDialogProgramTest, SavingUnderTheCurrentNameAsksNothing) {
 }
 
 TEST_F(FileDialogProgramTest, NamesThatCannotBeFilesAreRefusedAndNothingIsWritten) {
+  writePondAndOther();
+  const std::string pondBefore = readAll(dir + "/POND.ZOA");
+  const std::string loadPond = fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\nshot pond.png\n";
   for (const char* name : {"a.b", "../up", "a b", "x/y"}) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(runProgram(kStart + fileMenu(2) + kNameBox + "text " + name + "\nkey Enter\nwait 200\n" +
-                         kAction + "shot refused.png\n" + kCancel + kQuit),
+    const std::string typed = kNameBox + std::string("text ") + name + "\nkey Enter\nwait 200\n";
+    // Refused by SAVE, then by LOAD; Esc closes each dialog, keeping whatever name the simulation has.
+    ASSERT_EQ(runProgram(kStart + loadPond + fileMenu(2) + typed + kAction + "shot refused.png\n" +
+                         "key Esc\nwait 300\nshot saved.png\n" + fileMenu(1) + typed + kAction +
+                         "shot notloaded.png\nkey Esc\nwait 300\nshot loaded.png\n" + kQuit),
               0);
     EXPECT_EQ(shotPixel("refused.png", 101, 19), kRed);    // the file-error message
     EXPECT_EQ(shotPixel("refused.png", 100, 105), kGrey);  // the dialog stays open
+    EXPECT_EQ(shotPixel("notloaded.png", 101, 19), kRed);
+    EXPECT_EQ(shotPixel("notloaded.png", 100, 105), kGrey);
     EXPECT_FALSE(fileExists("A.B.ZOA"));
     EXPECT_FALSE(fileExists("../UP.ZOA"));
     EXPECT_FALSE(fileExists("A B.ZOA"));
     EXPECT_FALSE(fileExists("X"));
+    // The simulation stays POND, by name and contents, and the name area goes on saying so.
+    EXPECT_STREQ(simulation.name, "POND");
+    EXPECT_EQ(simulation.settings.initialPop, 55);
+    EXPECT_EQ(readAll(dir + "/POND.ZOA"), pondBefore);
+    std::vector<Rgb> nameArea;
+    for (const char* shot : {"pond.png", "saved.png", "loaded.png"}) {
+      int differing = 0;
+      for (int y = 0, i = 0; y <= 10; y++) {
+        for (int x = 420; x <= 551; x++, i++) {
+          if (nameArea.size() < 11 * 132) {
+            nameArea.push_back(shotPixel(shot, x, y));
+          }
+          differing += !(shotPixel(shot, x, y) == nameArea[i]);
+        }
+      }
+      EXPECT_EQ(differing, 0) << shot;
+    }
   }
+}
+
+TEST_F(FileDialogProgramTest, CancelAfterAFailedSaveShowsTheOldNameAgain) {
+  writePondAndOther();
+  // A folder where BLOCKED.ZOA would go: the save fails and the name area shows the name it tried.
+  ASSERT_EQ(mkdir((dir + "/BLOCKED.ZOA").c_str(), 0755), 0);
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\nshot pond.png\n" +
+                       fileMenu(2) + kNameBox + "text blocked\nkey Enter\nwait 200\n" + kAction +
+                       "shot failed.png\n" + kCancel + "shot cancelled.png\n" + kQuit),
+            0);
+  EXPECT_STREQ(simulation.name, "POND");
+  EXPECT_EQ(shotPixel("failed.png", 101, 19), kRed);
+  std::vector<Rgb> nameArea;
+  for (int y = 0; y <= 10; y++) {
+    for (int x = 470; x <= 551; x++) {
+      nameArea.push_back(shotPixel("pond.png", x, y));
+    }
+  }
+  int differing = 0;
+  for (int y = 0, i = 0; y <= 10; y++) {
+    for (int x = 470; x <= 551; x++, i++) {
+      differing += !(shotPixel("cancelled.png", x, y) == nameArea[i]);
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(FileDialogProgramTest, AFailedLoadLeavesANewSimulationAndCancelGivesTheNameBack) {
