@@ -3,8 +3,8 @@
 //   wait MS             let MS milliseconds pass before the next line
 //   move X Y            the pointer moves to (X, Y)
 //   down left|right     a button goes down;  up left|right: it comes up
-//   click X Y [left|right]  move, press, hold 50 ms, release (when the pointer moved, the press waits until
-//                       the program has polled input once, so it lands where the program saw the pointer)
+//   click X Y [left|right]  move, press, hold 50 ms, release (when the pointer moved, the press comes 20 ms
+//                       after the move, so the program has seen the pointer where the click lands)
 //   key NAME            one keystroke (a character, or Enter, Esc, Space, Backspace, Tab, Delete, Insert,
 //                       Home, End, Up, Down, Left, Right, PgUp, PgDn, F1..F10)
 //   text STRING         one keystroke per character of the rest of the line
@@ -36,7 +36,7 @@ struct ScriptState {
   std::string source;
   size_t next;
   uint64_t dueAt;      // host time at which the next line may act
-  int pressPending;    // a click's button not yet pressed (the program has to see the move first): 0, 1, 2
+  int pressPending;    // a click's button not yet down (the pointer has just moved): 0 none, 1 left, 2 right
   int releasePending;  // a click's button still held: 0 none, 1 left, 2 right
   int active;
 };
@@ -44,6 +44,7 @@ struct ScriptState {
 ScriptState script;
 
 constexpr uint64_t kClickHoldMicros = 50000;
+constexpr uint64_t kClickApproachMicros = 20000;  // a click that moves the pointer presses this much later
 
 }  // namespace
 
@@ -266,10 +267,8 @@ int scriptAdvance(uint64_t now) {
       return 0;
     }
     if (script.pressPending != 0) {
-      // As a hand's click: the pointer arrives, the program sees it there, then the button goes down.
-      if (gMachine.inputSincePoll) {
-        return 0;
-      }
+      // As a hand's click: the pointer arrives, stays a moment while the program sees it there, then the
+      // button goes down.
       machineMouseButton(script.pressPending - 1, 1);
       script.releasePending = script.pressPending;
       script.pressPending = 0;
@@ -303,6 +302,7 @@ int scriptAdvance(uint64_t now) {
         machineMouseMove(line.a, line.b);
         if (gMachine.mouseX != fromX || gMachine.mouseY != fromY) {
           script.pressPending = line.c + 1;
+          script.dueAt = now + kClickApproachMicros;
           break;
         }
         machineMouseButton(line.c, 1);

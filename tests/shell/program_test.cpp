@@ -1,9 +1,11 @@
 // Whole-program runs of zoatrix on the headless host: start-up, runs, questions, help, popup, hints.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "persist/simulation_file.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "sim/run.h"
@@ -209,11 +211,55 @@ TEST_F(ProgramTest, KeysTypedInSpeciesColorsDoNotReachTheMainScreen) {
 }
 
 TEST_F(ProgramTest, AScriptClickChoosesTheMenuItemItLandsOn) {
-  // Run/Begin with two clicks and no move between them: the second click's pointer reaches Begin first.
-  ASSERT_EQ(runProgram("wait 300\nclick 230 5\nwait 100\nclick 230 18\nwait 1000\nkey Space\nwait 300\n" +
-                       std::string(kQuit)),
+  // Run/Begin with two clicks and no move between them: the second click's pointer reaches Begin before
+  // the button goes down, at whatever moment of the menu's polling the click comes.
+  for (int pause : {100, 101, 102, 103, 117, 250}) {
+    SCOPED_TRACE(pause);
+    ASSERT_EQ(runProgram("wait 300\nclick 230 5\nwait " + std::to_string(pause) +
+                         "\nclick 230 18\nwait 1000\nkey Space\nwait 300\n" + kQuit),
+              0);
+    EXPECT_GT(environment.time, 30u);
+  }
+}
+
+TEST_F(ProgramTest, AFailedBeginShowsTheEmptyWorldUnderItsMessage) {
+  // 300 animals of slot 0 alone fit under the limit of 500; with slot 1 switched on in the species editor
+  // the next Begin needs 600 and fails.
+  setSimulationDefaults();
+  std::snprintf(simulation.name, NAME_SIZE, "%s", "CROWD");
+  simulation.settings.randomOn = 0;
+  simulation.settings.initialPop = 300;
+  simulation.speciesSlots[1][0] = 'N';
+  ASSERT_EQ(saveSimulation(simulation), 0);
+  setSimulationDefaults();
+  ASSERT_EQ(runProgram("wait 1000\nkey Space\nwait 300\nshot ran.png\nclick 575 62\nwait 400\n"
+                       "click 70 308\nwait 300\nclick 320 308\nwait 400\n" + std::string(kBegin) +
+                       "wait 700\nshot failed.png\n" + kQuit,
+                       "crowd"),
             0);
-  EXPECT_GT(environment.time, 30u);
+  EXPECT_EQ(environment.time, 0u);
+  EXPECT_EQ(environment.population, 0);
+  // Animals were drawn before; none is now, and the message stays.
+  auto inked = [&](const std::string& shot) {
+    int n = 0;
+    for (int y = 40; y <= kEnvironmentBottom; y += 2) {
+      for (int x = 130; x <= kEnvironmentRight; x += 2) {
+        n += !(shotPixel(shot, x, y) == kBlack);
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(inked("ran.png"), 100);
+  EXPECT_EQ(inked("failed.png"), 0);
+  EXPECT_EQ(shotPixel("failed.png", 101, 19), kRed);
+  // The status bar's time is 0: the digits after "Time:" are one character wide.
+  int timeInk = 0;
+  for (int y = 341; y <= 349; y++) {
+    for (int x = 76; x <= 100; x++) {
+      timeInk += shotPixel("failed.png", x, y) == kBlack;
+    }
+  }
+  EXPECT_EQ(timeInk, 0);
 }
 
 TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
