@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "persist/install_paths.h"
 #include "persist/simulation_file.h"
@@ -85,10 +86,11 @@ int ProgramTest::runProgram(const std::string& script, const std::string& name) 
 }
 
 int ProgramTest::runExecutable(const std::string& arguments, const std::string& environment,
-                               std::string* output) {
+                               std::string* output, std::string* errors) {
   cachedShot.clear();
-  std::string command =
-      "cd '" + dir + "' && " + environment + " '" + ZOATRIX_EXECUTABLE + "' " + arguments + " 2>/dev/null";
+  const std::string errorFile = dir + "/stderr.txt";
+  std::string command = "cd '" + dir + "' && " + environment + " '" + ZOATRIX_EXECUTABLE + "' " + arguments +
+                        (errors != nullptr ? " 2>'" + errorFile + "'" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     return -1;
@@ -100,6 +102,11 @@ int ProgramTest::runExecutable(const std::string& arguments, const std::string& 
     output->append(buffer, n);
   }
   int status = pclose(pipe);
+  if (errors != nullptr) {
+    std::ifstream in(errorFile, std::ios::binary);
+    errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(errorFile.c_str());
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

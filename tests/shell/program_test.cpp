@@ -271,7 +271,38 @@ TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
 TEST_F(ProgramTest, WithoutTheResourceLibraryItSaysSoAndOpensNoScreen) {
   writeFile("shot.script", "wait 100\nshot screen.png\nwait 100\n");
   std::string output;
-  EXPECT_EQ(runExecutable("--headless --script shot.script", "ZOATRIX_DATA=/nonexistent", &output), 0);
+  // A start that cannot work ends with status 1, so that launchers and scripts can tell.
+  EXPECT_EQ(runExecutable("--headless --script shot.script", "ZOATRIX_DATA=/nonexistent", &output), 1);
   EXPECT_EQ(output, "Error! Unable to open resource file!\n");
   EXPECT_FALSE(fileExists("screen.png"));
+}
+
+TEST_F(ProgramTest, MissingPicturesEndWithTheMessageAndStatusOne) {
+  // A library with no elements at all: no effects (silent) and none of the pictures.
+  writeFile("ZOA.RSC", std::string("ZRSC\x01\x00\x00\x00", 8));
+  writeFile("key.script", "wait 500\nshot fatal.png\nkey x\nwait 500\n");
+  std::string output;
+  EXPECT_EQ(runExecutable("--headless --script key.script", "", &output), 1);
+  EXPECT_EQ(output,
+            "FATAL ERROR: Some required files are missing!\n\n"
+            "Make sure you run from within the Zoatrix directory.\n\n");
+  EXPECT_EQ(shotPixel("fatal.png", 9, 10), paletteRgb(15));  // the first letter's stem, on the screen
+}
+
+TEST_F(ProgramTest, ACommandLineNameWithoutAFileIsReportedOnStandardError) {
+  writeFile("quit.script", std::string("wait 300\nkey Esc\nwait 500\n") + kQuit);
+  for (const char* name : {"NOSUCH", "DEMO.ZOA"}) {
+    SCOPED_TRACE(name);
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(runExecutable(std::string("--headless --script quit.script ") + name, "", &output, &errors), 0);
+    EXPECT_EQ(errors, "zoatrix: FILE ERROR: CAN'T FIND FILE! (check the name)\n");
+  }
+  // A name that loads prints nothing.
+  writeSimulation("QUIET", 1, 10, 100);
+  writeFile("run.script", std::string("wait 500\nkey Space\nwait 300\n") + kQuit);
+  std::string output;
+  std::string errors;
+  EXPECT_EQ(runExecutable("--headless --script run.script quiet", "", &output, &errors), 0);
+  EXPECT_EQ(errors, "");
 }
