@@ -11,7 +11,8 @@ extern char fileNames[kFileListCapacity][kFileListEntrySize];
 extern int16_t fileCount;         // entries filled
 extern int16_t fileListTop;       // entry shown in the first row
 extern int16_t fileListSelected;  // selected entry, -1 for none
-extern uint8_t fileFromSamples[kFileListCapacity];  // 1: the entry is an installed sample, not in the directory
+// 1 where the entry is an installed sample rather than a file of the current directory.
+extern uint8_t fileFromSamples[kFileListCapacity];
 
 // Refills the list from the regular files of the current directory that match pattern, a DOS wildcard such as
 // "*.SPC" ('*' and '?' in the name and the extension; letters match without regard to case), and those of the

@@ -299,9 +299,9 @@ TEST_F(FileDialogSamplesTest, AnEmptyFolderListsTheSamplesFirstLoadsAndSavingWri
   ASSERT_FALSE(first.empty());
   // The first row, LOAD, a click away from any notes; then File/Save under the loaded name. Then saved as
   // DEMO, a sample's name: nothing is overwritten (the sample stays as installed), so no question comes.
-  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(0) + kAction + "click 300 200\nwait 300\n" + fileMenu(2) +
-                       kAction + "shot saved.png\n" + fileMenu(2) + kNameBox + "text demo\nkey Enter\nwait 200\n" +
-                       kAction + "shot demo.png\n" + kQuit),
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(0) + kAction + "click 300 200\nwait 300\n" +
+                       fileMenu(2) + kAction + "shot saved.png\n" + fileMenu(2) + kNameBox +
+                       "text demo\nkey Enter\nwait 200\n" + kAction + "shot demo.png\n" + kQuit),
             0);
   EXPECT_TRUE(fileExists(first + ".ZOA"));
   EXPECT_EQ(shotPixel("saved.png", 100, 105), kBlack);  // the dialog closed after writing

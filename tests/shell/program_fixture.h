@@ -45,7 +45,7 @@ class ProgramTest : public ::testing::Test {
 
  private:
   std::string previousDir;
-  std::string dataDir;  // the resource library alone, for runs without installed samples
+  std::string dataDir;     // the resource library alone, for runs without installed samples
   std::string cachedShot;  // the shot decoded last, while no program ran since
   int width = 0;
   int height = 0;

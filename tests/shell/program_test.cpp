@@ -233,8 +233,8 @@ TEST_F(ProgramTest, AFailedBeginShowsTheEmptyWorldUnderItsMessage) {
   ASSERT_EQ(saveSimulation(simulation), 0);
   setSimulationDefaults();
   ASSERT_EQ(runProgram("wait 1000\nkey Space\nwait 300\nshot ran.png\nclick 575 62\nwait 400\n"
-                       "click 70 308\nwait 300\nclick 320 308\nwait 400\n" + std::string(kBegin) +
-                       "wait 700\nshot failed.png\n" + kQuit,
+                       "click 70 308\nwait 300\nclick 320 308\nwait 400\n" +
+                           std::string(kBegin) + "wait 700\nshot failed.png\n" + kQuit,
                        "crowd"),
             0);
   EXPECT_EQ(environment.time, 0u);
