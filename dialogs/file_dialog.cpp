@@ -9,10 +9,12 @@
 #include "dialogs/panel_text.h"
 #include "persist/file_list.h"
 #include "persist/file_names.h"
+#include "persist/file_texts.h"
 #include "persist/simulation_file.h"
 #include "platform/keyboard.h"
 #include "shell/message_box.h"
 #include "shell/screen_display.h"
+#include "sim/services.h"
 #include "sim/world.h"
 #include "widgets/button.h"
 #include "widgets/mouse.h"
@@ -151,7 +153,23 @@ void editName(FileDialog& d) {
   d.field.draw();
 }
 
+// A typed name that can be no file's (a dot, a slash, a space...): the file error, and the simulation and
+// its name stay as they are, so that a refused name never becomes the simulation's. 1 when refused.
+int refusedName(FileDialog& d, const char* message) {
+  if (d.field.text[0] == '\0' || isShortFileName(d.field.text)) {
+    return 0;
+  }
+  d.action.drawPressed();
+  showMessage(message);
+  waitForLeftUp();
+  d.action.drawRaised();
+  return 1;
+}
+
 void load(FileDialog& d) {
+  if (refusedName(d, kCantFindSimulationFile)) {
+    return;
+  }
   d.action.drawPressed();
   mouse.setShape(kBusyPointer);
   setSimulationDefaults();
@@ -173,9 +191,10 @@ void load(FileDialog& d) {
 }
 
 // The overwrite question for every list entry that names the file the typed name saves to. 1 to go on.
+// An installed sample is never written (saving goes into the current directory): no question for it.
 int overwriteConfirmed(const char* text) {
   for (int i = 0; i < fileCount; i++) {
-    if (sameFileName(fileNames[i], text) == 0) {
+    if (fileFromSamples[i] != 0 || sameFileName(fileNames[i], text) == 0) {
       continue;
     }
     const int yes = askQuestion(kOverwriteQuestion);
@@ -191,6 +210,9 @@ int overwriteConfirmed(const char* text) {
 }
 
 void save(FileDialog& d) {
+  if (refusedName(d, kCantOpenFile)) {
+    return;
+  }
   if (std::strcmp(d.field.text, simulation.name) != 0 && overwriteConfirmed(d.field.text) == 0) {
     // Declined: the click that asked must not ask again while the button is still held.
     waitForLeftUp();
@@ -242,7 +264,11 @@ void leftClick(FileDialog& d) {
     d.cancel.drawPressed();
     waitForLeftUp();
     d.cancel.drawRaised();
+    const int renamed = std::strcmp(simulation.name, d.nameAtOpening) != 0;
     setName(d.nameAtOpening);
+    if (renamed) {
+      drawNameArea();  // a failed SAVE showed the name it tried
+    }
     d.closing = 1;
   } else if (pointerOnMenuTitle()) {
     d.closing = 1;

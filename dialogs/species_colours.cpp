@@ -2,6 +2,7 @@
 #include "dialogs/species_colours.h"
 
 #include "dialogs/panel_text.h"
+#include "platform/keyboard.h"
 #include "sim/world.h"
 #include "widgets/button.h"
 #include "widgets/mouse.h"
@@ -99,5 +100,7 @@ void openSpeciesColours() {
       closed = 1;
     }
   }
+  // The dialog reads no keys: those typed while it was open go, rather than act on the main screen.
+  flushKeyboard();
   redrawMainScreen(0);
 }

@@ -324,8 +324,10 @@ int confirmOverwrite(EditorPanel& e) {
 
 void saveRecord(EditorPanel& e) {
   for (int i = 0; i < fileCount; i++) {
-    // Names choose files without regard to case, so the question comes for any spelling of the name.
-    if (strcasecmp(fileNames[i], e.record->speciesName) == 0 && !confirmOverwrite(e)) {
+    // Names choose files without regard to case, so the question comes for any spelling of the name. An
+    // installed sample is never written (saving goes into the current directory): no question for it.
+    if (fileFromSamples[i] == 0 && strcasecmp(fileNames[i], e.record->speciesName) == 0 &&
+        !confirmOverwrite(e)) {
       return;
     }
   }

@@ -1,9 +1,11 @@
-// The one shared list of file names (without extension) of the current directory, sorted by character code.
+// The one shared list of file names (without extension): the current directory's and the installed samples',
+// sorted by character code.
 #include "persist/file_list.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "persist/file_names.h"
@@ -12,6 +14,7 @@ char fileNames[kFileListCapacity][kFileListEntrySize];
 int16_t fileCount = 0;
 int16_t fileListTop = 0;
 int16_t fileListSelected = -1;
+uint8_t fileFromSamples[kFileListCapacity];
 
 namespace {
 
@@ -59,7 +62,7 @@ int compareEntries(const char* a, const char* b) {
 }
 
 // Puts name into the sorted table; when the table is full, the greatest entry gives way (or name is dropped).
-void insertSorted(const char* name) {
+void insertSorted(const char* name, uint8_t fromSamples) {
   int at = fileCount;
   while (at > 0 && compareEntries(fileNames[at - 1], name) > 0) {
     at--;
@@ -70,26 +73,25 @@ void insertSorted(const char* name) {
   int last = fileCount < kFileListCapacity ? fileCount : kFileListCapacity - 1;
   for (int i = last; i > at; i--) {
     std::memcpy(fileNames[i], fileNames[i - 1], kFileListEntrySize);
+    fileFromSamples[i] = fileFromSamples[i - 1];
   }
   std::memset(fileNames[at], 0, kFileListEntrySize);
   std::memcpy(fileNames[at], name, std::strlen(name));
+  fileFromSamples[at] = fromSamples;
   if (fileCount < kFileListCapacity) {
     fileCount++;
   }
 }
 
-}  // namespace
-
-void listFiles(const char* pattern) {
-  fileCount = 0;
-  fileListTop = 0;
-  fileListSelected = -1;
-  std::memset(fileNames, 0, sizeof fileNames);
+// Adds the regular files of dir ("" for the current directory, else ending in '/') that match pattern. A
+// sample is left out when the current directory holds a file of its name (any spelling), since loading that
+// name takes the current directory's file: the list shows what a load takes.
+void addMatchingFiles(const char* dir, const char* pattern, uint8_t fromSamples) {
   int patternNameLength = 0;
   const char* patternExt = nullptr;
   splitName(pattern, &patternNameLength, &patternExt);
   int patternExtLength = static_cast<int>(std::strlen(patternExt));
-  DIR* d = opendir(".");
+  DIR* d = opendir(dir[0] != 0 ? dir : ".");
   if (d == nullptr) {
     return;
   }
@@ -110,13 +112,32 @@ void listFiles(const char* pattern) {
         !partMatches(patternExt, patternExtLength, ext, static_cast<int>(std::strlen(ext)))) {
       continue;
     }
+    char path[kMaxPathLength];
+    int n = std::snprintf(path, sizeof path, "%s%s", dir, e->d_name);
     struct stat info;
-    if (stat(e->d_name, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (n < 0 || n >= static_cast<int>(sizeof path) || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
       continue;
     }
-    insertSorted(name);
+    if (fromSamples && currentDirectoryHolds(name, ext)) {
+      continue;
+    }
+    insertSorted(name, fromSamples);
   }
   closedir(d);
+}
+
+}  // namespace
+
+void listFiles(const char* pattern) {
+  fileCount = 0;
+  fileListTop = 0;
+  fileListSelected = -1;
+  std::memset(fileNames, 0, sizeof fileNames);
+  std::memset(fileFromSamples, 0, sizeof fileFromSamples);
+  addMatchingFiles("", pattern, 0);
+  if (sampleDirectoryPath()[0] != 0) {
+    addMatchingFiles(sampleDirectoryPath(), pattern, 1);
+  }
 }
 
 int findInFileList(const char* name) {

@@ -10,6 +10,7 @@
 namespace {
 
 char sampleDirectory[kMaxPathLength] = "";
+int samplesOnly = 0;
 
 int upperAscii(int c) {
   if (c >= 'a' && c <= 'z') {
@@ -94,6 +95,16 @@ int searchDirectory(const char* dir, const char* name, const char* ext, char* be
   return bestRank >= 0 ? 0 : -1;
 }
 
+// Finds name.ext in dir ("" or ending in '/') and writes dir and the entry into path; 0, or -1.
+int findInDirectory(const char* dir, const char* name, const char* ext, char* path, int pathSize) {
+  char entry[kMaxPathLength];
+  if (searchDirectory(dir, name, ext, entry, sizeof entry) != 0) {
+    return -1;
+  }
+  int n = std::snprintf(path, pathSize, "%s%s", dir, entry);
+  return n >= 0 && n < pathSize ? 0 : -1;
+}
+
 }  // namespace
 
 int isShortFileName(const char* name) {
@@ -113,26 +124,21 @@ int findDataFile(const char* name, const char* ext, char* path, int pathSize) {
   if (!isShortFileName(name)) {
     return -1;
   }
-  char entry[kMaxPathLength];
-  if (searchDirectory("", name, ext, entry, sizeof entry) == 0) {
-    int n = std::snprintf(path, pathSize, "%s", entry);
-    return n >= 0 && n < pathSize ? 0 : -1;
+  if (sampleDirectory[0] == 0) {
+    return findInDirectory("", name, ext, path, pathSize);
   }
-  if (sampleDirectory[0] != 0 && searchDirectory(sampleDirectory, name, ext, entry, sizeof entry) == 0) {
-    int n = std::snprintf(path, pathSize, "%s%s", sampleDirectory, entry);
-    return n >= 0 && n < pathSize ? 0 : -1;
+  if (!samplesOnly && findInDirectory("", name, ext, path, pathSize) == 0) {
+    return 0;
   }
-  return -1;
+  return findInDirectory(sampleDirectory, name, ext, path, pathSize);
 }
 
 int chooseSaveName(const char* name, const char* ext, char* path, int pathSize) {
   if (!isShortFileName(name)) {
     return -1;
   }
-  char entry[kMaxPathLength];
-  if (searchDirectory("", name, ext, entry, sizeof entry) == 0) {
-    int n = std::snprintf(path, pathSize, "%s", entry);
-    return n >= 0 && n < pathSize ? 0 : -1;
+  if (findInDirectory("", name, ext, path, pathSize) == 0) {
+    return 0;
   }
   int n = std::snprintf(path, pathSize, "%s.%s", name, ext);
   if (n < 0 || n >= pathSize) {
@@ -142,6 +148,11 @@ int chooseSaveName(const char* name, const char* ext, char* path, int pathSize) 
     path[i] = static_cast<char>(upperAscii(static_cast<unsigned char>(path[i])));
   }
   return 0;
+}
+
+int currentDirectoryHolds(const char* name, const char* ext) {
+  char entry[kMaxPathLength];
+  return searchDirectory("", name, ext, entry, sizeof entry) == 0 ? 1 : 0;
 }
 
 void setSampleDirectory(const char* dir) {
@@ -155,4 +166,12 @@ void setSampleDirectory(const char* dir) {
     return;
   }
   std::snprintf(sampleDirectory, sizeof sampleDirectory, "%s%s", dir, dir[n - 1] == '/' ? "" : "/");
+}
+
+const char* sampleDirectoryPath() {
+  return sampleDirectory;
+}
+
+void setSamplesOnly(int on) {
+  samplesOnly = on != 0 ? 1 : 0;
 }

@@ -14,8 +14,9 @@ int isShortFileName(const char* name);
 // Finds the file name.ext in the current directory, comparing letters without regard to case (DEMO, demo.zoa
 // and Demo.Zoa are one file). When several files match, the one spelled exactly as asked wins, then one whose
 // name part is spelled as asked, then the first in character-code order. When the current directory holds
-// none, the sample directory (if one is set) is searched the same way. Writes the path to open into path and
-// returns 0; -1 when the name is not a valid short name or no regular file matches.
+// none, the sample directory (if one is set) is searched the same way; while setSamplesOnly is on, only the
+// sample directory is (the current one still when no sample directory is set). Writes the path to open into
+// path and returns 0; -1 when the name is not a valid short name or no regular file matches.
 int findDataFile(const char* name, const char* ext, char* path, int pathSize);
 
 // The name under which name.ext is saved in the current directory: the existing file matched as findDataFile
@@ -23,6 +24,14 @@ int findDataFile(const char* name, const char* ext, char* path, int pathSize);
 // name is not a valid short file name.
 int chooseSaveName(const char* name, const char* ext, char* path, int pathSize);
 
+// 1 when the current directory holds a regular file name.ext, case ignored; else 0.
+int currentDirectoryHolds(const char* name, const char* ext);
+
 // A directory searched after the current one when a file is loaded (the installed samples); nullptr or "" for
 // none. Saving always writes into the current directory.
 void setSampleDirectory(const char* dir);
+// The sample directory as set, ending in '/'; "" when none is set.
+const char* sampleDirectoryPath();
+// On (1): findDataFile looks among the samples only, so that the demonstration is always the installed one
+// whatever the current directory holds. Off (0) again afterwards.
+void setSamplesOnly(int on);

@@ -3,7 +3,8 @@
 //   wait MS             let MS milliseconds pass before the next line
 //   move X Y            the pointer moves to (X, Y)
 //   down left|right     a button goes down;  up left|right: it comes up
-//   click X Y [left|right]  move, press, hold 50 ms, release
+//   click X Y [left|right]  move, press, hold 50 ms, release (when the pointer moved, the press comes 20 ms
+//                       after the move, so the program has seen the pointer where the click lands)
 //   key NAME            one keystroke (a character, or Enter, Esc, Space, Backspace, Tab, Delete, Insert,
 //                       Home, End, Up, Down, Left, Right, PgUp, PgDn, F1..F10)
 //   text STRING         one keystroke per character of the rest of the line
@@ -35,6 +36,7 @@ struct ScriptState {
   std::string source;
   size_t next;
   uint64_t dueAt;      // host time at which the next line may act
+  int pressPending;    // a click's button not yet down (the pointer has just moved): 0 none, 1 left, 2 right
   int releasePending;  // a click's button still held: 0 none, 1 left, 2 right
   int active;
 };
@@ -42,6 +44,7 @@ struct ScriptState {
 ScriptState script;
 
 constexpr uint64_t kClickHoldMicros = 50000;
+constexpr uint64_t kClickApproachMicros = 20000;  // a click that moves the pointer presses this much later
 
 }  // namespace
 
@@ -194,6 +197,7 @@ int scriptLoadText(const char* text, const char* source) {
   script.source = source;
   script.next = 0;
   script.dueAt = 0;
+  script.pressPending = 0;
   script.releasePending = 0;
   script.active = 1;
   return 0;
@@ -228,6 +232,7 @@ void scriptUnload() {
   script.lines.clear();
   script.active = 0;
   script.next = 0;
+  script.pressPending = 0;
   script.releasePending = 0;
 }
 
@@ -261,6 +266,15 @@ int scriptAdvance(uint64_t now) {
     if (now < script.dueAt) {
       return 0;
     }
+    if (script.pressPending != 0) {
+      // As a hand's click: the pointer arrives, stays a moment while the program sees it there, then the
+      // button goes down.
+      machineMouseButton(script.pressPending - 1, 1);
+      script.releasePending = script.pressPending;
+      script.pressPending = 0;
+      script.dueAt = now + kClickHoldMicros;
+      continue;
+    }
     if (script.releasePending != 0) {
       machineMouseButton(script.releasePending - 1, 0);
       script.releasePending = 0;
@@ -282,12 +296,20 @@ int scriptAdvance(uint64_t now) {
       case kUp:
         machineMouseButton(line.a, 0);
         break;
-      case kClick:
+      case kClick: {
+        const int fromX = gMachine.mouseX;
+        const int fromY = gMachine.mouseY;
         machineMouseMove(line.a, line.b);
+        if (gMachine.mouseX != fromX || gMachine.mouseY != fromY) {
+          script.pressPending = line.c + 1;
+          script.dueAt = now + kClickApproachMicros;
+          break;
+        }
         machineMouseButton(line.c, 1);
         script.releasePending = line.c + 1;
         script.dueAt = now + kClickHoldMicros;
         break;
+      }
       case kKey:
         machineKeyPush(static_cast<uint8_t>(line.a), static_cast<uint8_t>(line.b));
         break;

@@ -103,7 +103,7 @@ void resetState() {
 
 // The name given on the command line, loaded and run at once. The name is checked before any file is
 // looked for: one that cannot be a simulation's short file name gets the load's file-error message.
-void commandLineStart(const char* argument) {
+void loadCommandLineSimulation(const char* argument) {
   char name[NAME_SIZE] = {};
   size_t length = std::strlen(argument);
   if (length > kMaxFileNameLength) {
@@ -124,8 +124,17 @@ void commandLineStart(const char* argument) {
   }
   resetEnvironment();
   loadSimulationSpecies();
+  setMessageEcho(0);
   runSimulation(1);
   introDone = 1;
+}
+
+// The command-line start with its load's messages on standard error as well: the introduction that
+// follows a failed start clears them from the screen within a moment.
+void commandLineStart(const char* argument) {
+  setMessageEcho(1);
+  loadCommandLineSimulation(argument);
+  setMessageEcho(0);
 }
 
 // The introduction on the first pass (and after Help/Intro); the demonstration when it went to the end.
@@ -141,13 +150,20 @@ void firstRunSequence() {
   }
   mouse.setShape(kBusyPointer);
   std::strcpy(simulation.name, "DEMO");
-  if (loadSimulation(simulation) != 0) {
+  // The demonstration and its species come from the installed samples, whatever the working folder holds:
+  // the introduction's notes describe that run.
+  setSamplesOnly(1);
+  const int loaded = loadSimulation(simulation);
+  if (loaded == 0) {
+    resetEnvironment();
+    loadSimulationSpecies();
+  }
+  setSamplesOnly(0);
+  if (loaded != 0) {
     mouse.setShape(normalPointer);
     showMessage("Couldn't find file DEMO.ZOA!  ouch!");
     return;
   }
-  resetEnvironment();
-  loadSimulationSpecies();
   redrawMainScreen(1);
   mouse.setShape(normalPointer);
   openLabNotes(0);

@@ -1,6 +1,8 @@
 // The message box with its flashing bar and two-tone beep, and the yes/no question built on it.
 #include "shell/message_box.h"
 
+#include <cstdio>
+
 #include "dialogs/panel_text.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -16,6 +18,8 @@ constexpr int kBarRight = 500;
 constexpr int kBarBottom = 28;
 constexpr int kTextX = 300;
 
+int echoMessages = 0;
+
 void drawBar(int fill, const char* text) {
   fillBar(kBarLeft, kBarTop, kBarRight, kBarBottom, fill);
   mouse.hideForDrawing();
@@ -28,6 +32,9 @@ void drawBar(int fill, const char* text) {
 }  // namespace
 
 void messageBox(const char* text) {
+  if (echoMessages) {
+    std::fprintf(stderr, "zoatrix: %s\n", text);
+  }
   for (int flash = 0; flash < 4; flash++) {
     drawBar(15, text);
     speakerSound(880);
@@ -44,4 +51,8 @@ int askQuestion(const char* text) {
   mouse.hide();
   lastKey = static_cast<char>(keyRead());
   return lastKey == 'Y' || lastKey == 'y' ? 1 : 0;
+}
+
+void setMessageEcho(int on) {
+  echoMessages = on != 0 ? 1 : 0;
 }

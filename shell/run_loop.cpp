@@ -35,6 +35,24 @@ void drawFrame() {
   drawStatusBar();
 }
 
+// After a Begin that could not place its animals the world is empty: the environment and the status bar
+// show it at once, and the message about it stays on top.
+void showEmptyWorld() {
+  static uint8_t message[4096];
+  const unsigned size = gfxImageSize(100, 18, 500, 28);
+  const int keep = size <= sizeof message;
+  if (keep) {
+    gfxGetImage(100, 18, 500, 28, message);
+  }
+  redrawMainScreen(0);
+  mouse.hideForDrawing();
+  drawStatusBar();
+  if (keep) {
+    gfxPutImage(100, 18, message, kCopyPut);
+  }
+  mouse.restoreAfterDrawing();
+}
+
 int speciesAlive() {
   int alive = 0;
   for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
@@ -61,6 +79,7 @@ int runSimulation(int begin) {
 
   if (begin == 1 || environment.time == 0) {
     if (startSimulation(tickCount()) != 0) {
+      showEmptyWorld();
       mouse.show();
       return 0;
     }

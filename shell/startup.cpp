@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "persist/file_names.h"
+#include "persist/install_paths.h"
 #include "persist/persist_hooks.h"
 #include "platform/host.h"
 #include "shell/main_screen.h"
 #include "shell/message_box.h"
-#include "shell/resource_paths.h"
 #include "shell/screen_display.h"
 #include "sim/world.h"
 #include "widgets/mouse.h"
@@ -59,7 +59,7 @@ int runZoatrix(int argc, char** argv, const HostOptions& options) {
     std::printf("Error! Unable to open resource file!\n");
     std::fflush(stdout);
     soundKitClose();
-    return 0;
+    return 1;  // a start that could not work: launchers and scripts must be able to tell
   }
   if (hostOpen(options) != 0) {
     soundKitClose();
@@ -78,9 +78,7 @@ int runZoatrix(int argc, char** argv, const HostOptions& options) {
   }
 
   char sampleDir[1024];
-  if (findSampleDirectory(sampleDir, sizeof sampleDir) == 0) {
-    setSampleDirectory(sampleDir);
-  }
+  setSampleDirectory(findSampleDirectory(sampleDir, sizeof sampleDir) == 0 ? sampleDir : nullptr);
   EngineServices services = {};
   services.playEffect = enginePlayEffect;
   services.effectPlaying = engineEffectPlaying;
@@ -89,10 +87,11 @@ int runZoatrix(int argc, char** argv, const HostOptions& options) {
   setPersistHooks(PersistHooks{setSpeciesCaptions});
 
   graphicsScreen.open();
-  runMainScreen(argc > 1 ? argv[1] : nullptr);
+  // -1: the main screen could not start (no mouse, no memory, missing pictures) and has said so.
+  const int status = runMainScreen(argc > 1 ? argv[1] : nullptr) != 0 ? 1 : 0;
 
   hostOnShutdown(nullptr);
   hostClose();
   shutDownSound();
-  return 0;
+  return status;
 }

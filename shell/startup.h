@@ -19,5 +19,6 @@ extern const char* const effectElementNames[EFFECT_COUNT];
 void playEffect(int effect, int volume);
 
 // The whole program after the host options have been taken out of argv and the host chosen:
-// start-up, the main screen, shutdown. Returns the exit status, always 0.
+// start-up, the main screen, shutdown. Returns the exit status: 0 after Quit; 1 when the program could not
+// start (no resource library, or the main screen's fatal start-up message); 2 when the host cannot open.
 int runZoatrix(int argc, char** argv, const struct HostOptions& options);

@@ -1,12 +1,18 @@
 // Whole-program runs of the file dialog and the lab notes on the headless host: saving with the overwrite
 // question, loading back through the list, refused names, failed loads, and typing notes across lines.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "persist/file_list.h"
+#include "persist/install_paths.h"
 #include "persist/simulation_file.h"
 #include "persist/species_file.h"
 #include "sim/world.h"
@@ -49,6 +55,9 @@ std::string readAll(const std::string& path) {
 
 class FileDialogProgramTest : public ProgramTest {
  protected:
+  // The list rows of these tests are the test directory's files alone.
+  FileDialogProgramTest() { installedSamples = false; }
+
   // Pixels of the colour in the rectangle (x1, y1)-(x2, y2) of a shot.
   int ink(const std::string& shot, int x1, int y1, int x2, int y2, Rgb colour) {
     int n = 0;
@@ -133,18 +142,68 @@ TEST_F(FileDialogProgramTest, SavingUnderTheCurrentNameAsksNothing) {
 }
 
 TEST_F(FileDialogProgramTest, NamesThatCannotBeFilesAreRefusedAndNothingIsWritten) {
+  writePondAndOther();
+  const std::string pondBefore = readAll(dir + "/POND.ZOA");
+  const std::string loadPond = fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\nshot pond.png\n";
   for (const char* name : {"a.b", "../up", "a b", "x/y"}) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(runProgram(kStart + fileMenu(2) + kNameBox + "text " + name + "\nkey Enter\nwait 200\n" +
-                         kAction + "shot refused.png\n" + kCancel + kQuit),
+    const std::string typed = kNameBox + std::string("text ") + name + "\nkey Enter\nwait 200\n";
+    // Refused by SAVE, then by LOAD; Esc closes each dialog, keeping whatever name the simulation has.
+    ASSERT_EQ(runProgram(kStart + loadPond + fileMenu(2) + typed + kAction + "shot refused.png\n" +
+                         "key Esc\nwait 300\nshot saved.png\n" + fileMenu(1) + typed + kAction +
+                         "shot notloaded.png\nkey Esc\nwait 300\nshot loaded.png\n" + kQuit),
               0);
     EXPECT_EQ(shotPixel("refused.png", 101, 19), kRed);    // the file-error message
     EXPECT_EQ(shotPixel("refused.png", 100, 105), kGrey);  // the dialog stays open
+    EXPECT_EQ(shotPixel("notloaded.png", 101, 19), kRed);
+    EXPECT_EQ(shotPixel("notloaded.png", 100, 105), kGrey);
     EXPECT_FALSE(fileExists("A.B.ZOA"));
     EXPECT_FALSE(fileExists("../UP.ZOA"));
     EXPECT_FALSE(fileExists("A B.ZOA"));
     EXPECT_FALSE(fileExists("X"));
+    // The simulation stays POND, by name and contents, and the name area goes on saying so.
+    EXPECT_STREQ(simulation.name, "POND");
+    EXPECT_EQ(simulation.settings.initialPop, 55);
+    EXPECT_EQ(readAll(dir + "/POND.ZOA"), pondBefore);
+    std::vector<Rgb> nameArea;
+    for (const char* shot : {"pond.png", "saved.png", "loaded.png"}) {
+      int differing = 0;
+      for (int y = 0, i = 0; y <= 10; y++) {
+        for (int x = 420; x <= 551; x++, i++) {
+          if (nameArea.size() < 11 * 132) {
+            nameArea.push_back(shotPixel(shot, x, y));
+          }
+          differing += !(shotPixel(shot, x, y) == nameArea[i]);
+        }
+      }
+      EXPECT_EQ(differing, 0) << shot;
+    }
   }
+}
+
+TEST_F(FileDialogProgramTest, CancelAfterAFailedSaveShowsTheOldNameAgain) {
+  writePondAndOther();
+  // A folder where BLOCKED.ZOA would go: the save fails and the name area shows the name it tried.
+  ASSERT_EQ(mkdir((dir + "/BLOCKED.ZOA").c_str(), 0755), 0);
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(1) + kAction + "key Esc\nwait 300\nshot pond.png\n" +
+                       fileMenu(2) + kNameBox + "text blocked\nkey Enter\nwait 200\n" + kAction +
+                       "shot failed.png\n" + kCancel + "shot cancelled.png\n" + kQuit),
+            0);
+  EXPECT_STREQ(simulation.name, "POND");
+  EXPECT_EQ(shotPixel("failed.png", 101, 19), kRed);
+  std::vector<Rgb> nameArea;
+  for (int y = 0; y <= 10; y++) {
+    for (int x = 470; x <= 551; x++) {
+      nameArea.push_back(shotPixel("pond.png", x, y));
+    }
+  }
+  int differing = 0;
+  for (int y = 0, i = 0; y <= 10; y++) {
+    for (int x = 470; x <= 551; x++, i++) {
+      differing += !(shotPixel("cancelled.png", x, y) == nameArea[i]);
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(FileDialogProgramTest, AFailedLoadLeavesANewSimulationAndCancelGivesTheNameBack) {
@@ -216,6 +275,39 @@ TEST_F(FileDialogProgramTest, ViewedNotesCloseOnAnyClickAndEmptyNotesDoNotAppear
   EXPECT_EQ(shotPixel("pond.png", 30, 200), kYellow);
   EXPECT_EQ(shotPixel("closed.png", 30, 200), kBlack);
   EXPECT_STREQ(simulation.labNotes[0], "Notes of the pond.");
+}
+
+// The installed samples in the lists, with a working folder that starts empty.
+using FileDialogSamplesTest = ProgramTest;
+
+TEST_F(FileDialogSamplesTest, AnEmptyFolderListsTheSamplesFirstLoadsAndSavingWritesIntoTheFolder) {
+  char samples[1024];
+  ASSERT_EQ(findSampleDirectory(samples, sizeof samples), 0);
+  std::string first;
+  DIR* d = opendir(samples);
+  ASSERT_NE(d, nullptr);
+  for (struct dirent* e = readdir(d); e != nullptr; e = readdir(d)) {
+    std::string entry = e->d_name;
+    if (entry.size() > 4 && strcasecmp(entry.c_str() + entry.size() - 4, ".ZOA") == 0) {
+      std::string name = entry.substr(0, entry.size() - 4);
+      if (first.empty() || name < first) {
+        first = name;
+      }
+    }
+  }
+  closedir(d);
+  ASSERT_FALSE(first.empty());
+  // The first row, LOAD, a click away from any notes; then File/Save under the loaded name. Then saved as
+  // DEMO, a sample's name: nothing is overwritten (the sample stays as installed), so no question comes.
+  ASSERT_EQ(runProgram(kStart + fileMenu(1) + listRow(0) + kAction + "click 300 200\nwait 300\n" +
+                       fileMenu(2) + kAction + "shot saved.png\n" + fileMenu(2) + kNameBox +
+                       "text demo\nkey Enter\nwait 200\n" + kAction + "shot demo.png\n" + kQuit),
+            0);
+  EXPECT_TRUE(fileExists(first + ".ZOA"));
+  EXPECT_EQ(shotPixel("saved.png", 100, 105), kBlack);  // the dialog closed after writing
+  EXPECT_EQ(shotPixel("demo.png", 101, 19), kBlack);    // no question
+  EXPECT_TRUE(fileExists("DEMO.ZOA"));
+  EXPECT_STREQ(simulation.name, "DEMO");
 }
 
 }  // namespace

@@ -90,7 +90,11 @@ TEST(GeneStepTest, NoStepEverReachesAnAlleleItsPlaceCannotUse) {
   }
 }
 
-using SpeciesEditorTest = ProgramTest;
+class SpeciesEditorTest : public ProgramTest {
+ protected:
+  // The list rows of these tests are the test directory's files alone.
+  SpeciesEditorTest() { installedSamples = false; }
+};
 
 TEST_F(SpeciesEditorTest, GenesValuesAndNameChangeAndUndoRestoresThem) {
   ASSERT_EQ(runProgram(std::string(kOpenSlot0) + kDone + kQuit), 0);

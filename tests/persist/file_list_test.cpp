@@ -1,12 +1,14 @@
-// Tests of the shared file list: wildcards, sorting by character code, odd names, the 200 limit.
+// Tests of the shared file list: wildcards, sorting by character code, odd names, the samples, the 200 limit.
 #include "persist/file_list.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "persist/file_names.h"
 #include "persist_fixture.h"
 
 namespace {
@@ -80,6 +82,49 @@ TEST_F(FileListTest, KeepsTheFirst200InOrderWhenMoreMatch) {
   ASSERT_EQ(fileCount, kFileListCapacity);
   EXPECT_STREQ(fileNames[0], "F000");
   EXPECT_STREQ(fileNames[199], "F199");
+}
+
+TEST_F(FileListTest, MergesTheSamplesAndEveryRowLoadsTheFileItNames) {
+  ASSERT_EQ(mkdir("samples", 0755), 0);
+  for (const char* f : {"samples/DEMO.ZOA", "samples/ANTS.ZOA", "samples/zeta.zoa", "samples/HUNT.SPC"}) {
+    writeFile(f, "sample");
+  }
+  for (const char* f : {"ants.zoa", "B.ZOA"}) {
+    writeFile(f, "local");
+  }
+  setSampleDirectory("samples");
+  listFiles("*.ZOA");
+  // The directory's ants hides the sample ANTS (one name in any spelling); character-code order throughout.
+  ASSERT_EQ(listed(), (std::vector<std::string>{"B", "DEMO", "ants", "zeta"}));
+  const int fromSamples[] = {0, 1, 0, 1};
+  for (int i = 0; i < fileCount; i++) {
+    SCOPED_TRACE(fileNames[i]);
+    EXPECT_EQ(fileFromSamples[i], fromSamples[i]);
+    char path[kMaxPathLength];
+    ASSERT_EQ(findDataFile(fileNames[i], "ZOA", path, sizeof path), 0);
+    EXPECT_EQ(std::strncmp(path, "samples/", 8) == 0, fromSamples[i] == 1) << path;
+  }
+  listFiles("*.SPC");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"HUNT"}));
+}
+
+TEST_F(FileListTest, TheLimitKeepsTheFirst200WhereverTheyComeFrom) {
+  ASSERT_EQ(mkdir("samples", 0755), 0);
+  writeFile("samples/A0.SPC", "x");
+  writeFile("samples/Z0.SPC", "x");
+  for (int i = 0; i < kFileListCapacity; i++) {
+    char name[32];
+    std::snprintf(name, sizeof name, "B%03d.SPC", i);
+    writeFile(name, "x");
+  }
+  setSampleDirectory("samples");
+  listFiles("*.SPC");
+  ASSERT_EQ(fileCount, kFileListCapacity);
+  EXPECT_STREQ(fileNames[0], "A0");
+  EXPECT_EQ(fileFromSamples[0], 1);
+  EXPECT_STREQ(fileNames[199], "B198");
+  EXPECT_EQ(fileFromSamples[199], 0);
+  EXPECT_EQ(findInFileList("Z0"), -1);
 }
 
 }  // namespace

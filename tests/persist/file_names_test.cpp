@@ -87,4 +87,22 @@ TEST_F(FileNamesTest, SampleDirectoryIsSearchedAfterTheCurrentOne) {
   EXPECT_STREQ(path, "DEMO.ZOA");
 }
 
+TEST_F(FileNamesTest, SamplesOnlyLooksPastTheCurrentDirectory) {
+  writeFile("DEMO.ZOA", "local");
+  char path[kMaxPathLength];
+  // Without a sample directory the current one serves.
+  setSamplesOnly(1);
+  ASSERT_EQ(findDataFile("DEMO", "ZOA", path, sizeof path), 0);
+  EXPECT_STREQ(path, "DEMO.ZOA");
+  ASSERT_EQ(mkdir("samples", 0755), 0);
+  writeFile("samples/DEMO.ZOA", "sample");
+  setSampleDirectory("samples");
+  ASSERT_EQ(findDataFile("DEMO", "ZOA", path, sizeof path), 0);
+  EXPECT_STREQ(path, "samples/DEMO.ZOA");
+  EXPECT_EQ(findDataFile("OTHER", "ZOA", path, sizeof path), -1);
+  setSamplesOnly(0);
+  ASSERT_EQ(findDataFile("DEMO", "ZOA", path, sizeof path), 0);
+  EXPECT_STREQ(path, "DEMO.ZOA");
+}
+
 }  // namespace

@@ -72,6 +72,7 @@ void PersistTest::SetUp() {
 void PersistTest::TearDown() {
   resetEngineServices();
   setSampleDirectory(nullptr);
+  setSamplesOnly(0);
   ASSERT_EQ(chdir(oldDirectory_.c_str()), 0);
   removeTree(directory_);
 }

@@ -45,10 +45,14 @@ TEST_F(Script, LinesActInOrderAsVirtualTimePasses) {
   uint16_t buttons = 0;
   int16_t x = 0;
   int16_t y = 0;
+  // The click moves the pointer first; the button goes down 20 ms later, where the program saw it arrive.
   mouseDriverState(&buttons, &x, &y);
-  EXPECT_EQ(buttons, 2);  // the click holds the button for 50 ms
+  EXPECT_EQ(buttons, 0);
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
+  delayMs(25);
+  mouseDriverState(&buttons, &x, &y);
+  EXPECT_EQ(buttons, 2);  // the click holds the button for 50 ms
   EXPECT_EQ(keyWaiting(), 0);
   delayMs(60);
   mouseDriverState(&buttons, &x, &y);

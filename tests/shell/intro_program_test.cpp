@@ -1,6 +1,8 @@
 // Whole-program runs of the introduction and the demonstration that follows it.
+#include <fstream>
 #include <string>
 
+#include "persist/install_paths.h"
 #include "shell/intro.h"
 #include "shell/main_screen.h"
 #include "sim/world.h"
@@ -102,6 +104,8 @@ TEST_F(IntroTest, OnlyContinueGoesOnFromTheFirstPagesThenAnyClick) {
 }
 
 TEST_F(IntroTest, EnterThroughAllPagesRunsTheDemonstrationAndHelpIntroAgain) {
+  // Without installed samples the demonstration is the working folder's DEMO, this small contest.
+  installedSamples = false;
   writeDemo();
   std::string script;
   for (int page = 0; page < kIntroPageCount; page++) {
@@ -166,4 +170,31 @@ TEST_F(IntroTest, ACommandLineStartSkipsTheIntroduction) {
   ASSERT_EQ(runProgram(std::string("wait 1000\nkey Space\nwait 300\n") + kQuit, "demo"), 0);
   EXPECT_GT(environment.time, 30u);
   EXPECT_EQ(introDone, 1);
+}
+
+TEST_F(IntroTest, TheDemonstrationIsTheInstalledOneWhateverTheFolderHolds) {
+  // A working folder where the user saved over the demonstration's names.
+  writeDemo();
+  writeFile("HUNTERS.SPC", "ver 1.0\r\n9 13 13 13 13 13 13 13 13\r\n99\r\n150\r\n10\r\n10\r\n10\r\n100\r\n");
+  char samples[1024];
+  ASSERT_EQ(findSampleDirectory(samples, sizeof samples), 0);
+  std::ifstream installed(std::string(samples) + "/HUNTERS.SPC");
+  std::string version, genes;
+  int metabolism = 0;
+  std::getline(installed, version);
+  std::getline(installed, genes);
+  ASSERT_TRUE(installed >> metabolism);
+
+  std::string script;
+  for (int page = 0; page < kIntroPageCount; page++) {
+    script += "wait 8000\nkey Enter\n";
+  }
+  // The lab notes, a moment of the run, Space to stop it, the pages after it.
+  script += "wait 3000\nkey Enter\nwait 1000\nkey Space\nwait 500\nkey Enter\nwait 500\n";
+  ASSERT_EQ(runProgram(script + kQuit), 0);
+  EXPECT_STREQ(simulation.name, "DEMO");
+  EXPECT_STRNE(simulation.labNotes[0], "Two species meet.");
+  EXPECT_STREQ(speciesTable[0].speciesName, "HUNTERS");
+  EXPECT_EQ(speciesTable[0].metabolism, metabolism);
+  EXPECT_GT(environment.time, 0u);
 }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
+#include "persist/install_paths.h"
 #include "persist/simulation_file.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -35,7 +37,7 @@ void ProgramTest::TearDown() {
   if (chdir(previousDir.c_str()) != 0) {
     return;
   }
-  std::string command = "rm -rf '" + dir + "'";
+  std::string command = "rm -rf '" + dir + "'" + (dataDir.empty() ? "" : " '" + dataDir + "'");
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << "could not remove " << dir;
   }
@@ -59,14 +61,36 @@ int ProgramTest::runProgram(const std::string& script, const std::string& name) 
   if (!name.empty()) {
     argv[argc++] = nameCopy.data();
   }
-  return runZoatrix(argc, argv, options);
+  if (installedSamples) {
+    return runZoatrix(argc, argv, options);
+  }
+  // An installation of the resource library alone: ZOATRIX_DATA names the one place the program looks.
+  if (dataDir.empty()) {
+    char library[1024];
+    char pattern[] = "/tmp/zoatrix-data-XXXXXX";
+    if (findResourceLibrary(library, sizeof library) != 0 || mkdtemp(pattern) == nullptr) {
+      ADD_FAILURE() << "no resource library to install";
+      return -1;
+    }
+    dataDir = pattern;
+    std::string absolute = library[0] == '/' ? library : previousDir + "/" + library;
+    if (symlink(absolute.c_str(), (dataDir + "/ZOA.RSC").c_str()) != 0) {
+      ADD_FAILURE() << "cannot link the resource library";
+      return -1;
+    }
+  }
+  setenv("ZOATRIX_DATA", dataDir.c_str(), 1);
+  int status = runZoatrix(argc, argv, options);
+  unsetenv("ZOATRIX_DATA");
+  return status;
 }
 
 int ProgramTest::runExecutable(const std::string& arguments, const std::string& environment,
-                               std::string* output) {
+                               std::string* output, std::string* errors) {
   cachedShot.clear();
-  std::string command =
-      "cd '" + dir + "' && " + environment + " '" + ZOATRIX_EXECUTABLE + "' " + arguments + " 2>/dev/null";
+  const std::string errorFile = dir + "/stderr.txt";
+  std::string command = "cd '" + dir + "' && " + environment + " '" + ZOATRIX_EXECUTABLE + "' " + arguments +
+                        (errors != nullptr ? " 2>'" + errorFile + "'" : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     return -1;
@@ -78,6 +102,11 @@ int ProgramTest::runExecutable(const std::string& arguments, const std::string& 
     output->append(buffer, n);
   }
   int status = pclose(pipe);
+  if (errors != nullptr) {
+    std::ifstream in(errorFile, std::ios::binary);
+    errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(errorFile.c_str());
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -26,8 +26,10 @@ class ProgramTest : public ::testing::Test {
   // script must end the program itself, else the host ends the test process with status 3. Without a
   // NAME the program starts with the introduction: introAnswer goes before the script and answers it.
   int runProgram(const std::string& script, const std::string& name = "");
-  // Runs the zoatrix executable in the test's directory; returns its exit status and its standard output.
-  int runExecutable(const std::string& arguments, const std::string& environment, std::string* output);
+  // Runs the zoatrix executable in the test's directory; returns its exit status and its standard output
+  // (and its standard error into errors when given).
+  int runExecutable(const std::string& arguments, const std::string& environment, std::string* output,
+                    std::string* errors = nullptr);
   // Colour of pixel (x, y) of a shot the script wrote.
   Rgb shotPixel(const std::string& shot, int x, int y);
   bool fileExists(const std::string& file);
@@ -36,11 +38,14 @@ class ProgramTest : public ::testing::Test {
   void writeSimulation(const char* name, int seed, int initialPop, int plantLifeSpan);
 
   std::string dir;
+  // false: the program runs as if no samples were installed (its lists hold the test directory's files only).
+  bool installedSamples = true;
   // The first script line of a start without a NAME: Escape breaks the introduction off at once.
   std::string introAnswer = "key Esc\n";
 
  private:
   std::string previousDir;
+  std::string dataDir;     // the resource library alone, for runs without installed samples
   std::string cachedShot;  // the shot decoded last, while no program ran since
   int width = 0;
   int height = 0;

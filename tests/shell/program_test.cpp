@@ -1,9 +1,11 @@
 // Whole-program runs of zoatrix on the headless host: start-up, runs, questions, help, popup, hints.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "persist/simulation_file.h"
 #include "platform/graphics.h"
 #include "shell/help.h"
 #include "sim/run.h"
@@ -197,6 +199,69 @@ TEST_F(ProgramTest, TheHintsPagerTurnsAndRemembersItsPage) {
   EXPECT_EQ(hintIndex, 2);
 }
 
+TEST_F(ProgramTest, KeysTypedInSpeciesColorsDoNotReachTheMainScreen) {
+  // World/Species Colors; Space and a letter typed there; DONE. A Space reaching the main screen would start
+  // a run (and the Escape after it would stop the run instead of asking).
+  ASSERT_EQ(runProgram("wait 300\nclick 95 5\nwait 100\nmove 95 33\nwait 100\nclick 95 33\nwait 500\n"
+                       "shot colours.png\nkey Space\nkey a\nkey Enter\nwait 300\nclick 280 285\nwait 1000\n" +
+                       std::string(kQuit)),
+            0);
+  EXPECT_EQ(shotPixel("colours.png", 20, 300), paletteRgb(7));  // the dialog was open
+  EXPECT_EQ(environment.time, 0u);
+}
+
+TEST_F(ProgramTest, AScriptClickChoosesTheMenuItemItLandsOn) {
+  // Run/Begin with two clicks and no move between them: the second click's pointer reaches Begin before
+  // the button goes down, at whatever moment of the menu's polling the click comes.
+  for (int pause : {100, 101, 102, 103, 117, 250}) {
+    SCOPED_TRACE(pause);
+    ASSERT_EQ(runProgram("wait 300\nclick 230 5\nwait " + std::to_string(pause) +
+                         "\nclick 230 18\nwait 1000\nkey Space\nwait 300\n" + kQuit),
+              0);
+    EXPECT_GT(environment.time, 30u);
+  }
+}
+
+TEST_F(ProgramTest, AFailedBeginShowsTheEmptyWorldUnderItsMessage) {
+  // 300 animals of slot 0 alone fit under the limit of 500; with slot 1 switched on in the species editor
+  // the next Begin needs 600 and fails.
+  setSimulationDefaults();
+  std::snprintf(simulation.name, NAME_SIZE, "%s", "CROWD");
+  simulation.settings.randomOn = 0;
+  simulation.settings.initialPop = 300;
+  simulation.speciesSlots[1][0] = 'N';
+  ASSERT_EQ(saveSimulation(simulation), 0);
+  setSimulationDefaults();
+  ASSERT_EQ(runProgram("wait 1000\nkey Space\nwait 300\nshot ran.png\nclick 575 62\nwait 400\n"
+                       "click 70 308\nwait 300\nclick 320 308\nwait 400\n" +
+                           std::string(kBegin) + "wait 700\nshot failed.png\n" + kQuit,
+                       "crowd"),
+            0);
+  EXPECT_EQ(environment.time, 0u);
+  EXPECT_EQ(environment.population, 0);
+  // Animals were drawn before; none is now, and the message stays.
+  auto inked = [&](const std::string& shot) {
+    int n = 0;
+    for (int y = 40; y <= kEnvironmentBottom; y += 2) {
+      for (int x = 130; x <= kEnvironmentRight; x += 2) {
+        n += !(shotPixel(shot, x, y) == kBlack);
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(inked("ran.png"), 100);
+  EXPECT_EQ(inked("failed.png"), 0);
+  EXPECT_EQ(shotPixel("failed.png", 101, 19), kRed);
+  // The status bar's time is 0: the digits after "Time:" are one character wide.
+  int timeInk = 0;
+  for (int y = 341; y <= 349; y++) {
+    for (int x = 76; x <= 100; x++) {
+      timeInk += shotPixel("failed.png", x, y) == kBlack;
+    }
+  }
+  EXPECT_EQ(timeInk, 0);
+}
+
 TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
   writeFile("quit.script", std::string("key Esc\nwait 500\n") + kQuit);
   std::string output;
@@ -206,7 +271,38 @@ TEST_F(ProgramTest, EndsWithStatusZeroAfterEscapeAndY) {
 TEST_F(ProgramTest, WithoutTheResourceLibraryItSaysSoAndOpensNoScreen) {
   writeFile("shot.script", "wait 100\nshot screen.png\nwait 100\n");
   std::string output;
-  EXPECT_EQ(runExecutable("--headless --script shot.script", "ZOATRIX_DATA=/nonexistent", &output), 0);
+  // A start that cannot work ends with status 1, so that launchers and scripts can tell.
+  EXPECT_EQ(runExecutable("--headless --script shot.script", "ZOATRIX_DATA=/nonexistent", &output), 1);
   EXPECT_EQ(output, "Error! Unable to open resource file!\n");
   EXPECT_FALSE(fileExists("screen.png"));
+}
+
+TEST_F(ProgramTest, MissingPicturesEndWithTheMessageAndStatusOne) {
+  // A library with no elements at all: no effects (silent) and none of the pictures.
+  writeFile("ZOA.RSC", std::string("ZRSC\x01\x00\x00\x00", 8));
+  writeFile("key.script", "wait 500\nshot fatal.png\nkey x\nwait 500\n");
+  std::string output;
+  EXPECT_EQ(runExecutable("--headless --script key.script", "", &output), 1);
+  EXPECT_EQ(output,
+            "FATAL ERROR: Some required files are missing!\n\n"
+            "Make sure you run from within the Zoatrix directory.\n\n");
+  EXPECT_EQ(shotPixel("fatal.png", 9, 10), paletteRgb(15));  // the first letter's stem, on the screen
+}
+
+TEST_F(ProgramTest, ACommandLineNameWithoutAFileIsReportedOnStandardError) {
+  writeFile("quit.script", std::string("wait 300\nkey Esc\nwait 500\n") + kQuit);
+  for (const char* name : {"NOSUCH", "DEMO.ZOA"}) {
+    SCOPED_TRACE(name);
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(runExecutable(std::string("--headless --script quit.script ") + name, "", &output, &errors), 0);
+    EXPECT_EQ(errors, "zoatrix: FILE ERROR: CAN'T FIND FILE! (check the name)\n");
+  }
+  // A name that loads prints nothing.
+  writeSimulation("QUIET", 1, 10, 100);
+  writeFile("run.script", std::string("wait 500\nkey Space\nwait 300\n") + kQuit);
+  std::string output;
+  std::string errors;
+  EXPECT_EQ(runExecutable("--headless --script run.script quiet", "", &output, &errors), 0);
+  EXPECT_EQ(errors, "");
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "persist/file_names.h"
+#include "persist/install_paths.h"
 #include "tools/zoalab/lab_options.h"
 #include "tools/zoalab/lab_run.h"
 #include "zoa_version.h"
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zoalab: %s\n(zoalab --help explains the options)\n", error);
     return 2;
   }
+  // Simulation and species files are looked for where zoatrix looks: here, then among the installed samples.
+  char sampleDir[1024];
+  setSampleDirectory(findSampleDirectory(sampleDir, sizeof sampleDir) == 0 ? sampleDir : nullptr);
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   int status = runLab(options, biosTicksNow(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

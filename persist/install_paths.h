@@ -1,5 +1,5 @@
-// Where zoatrix finds its resource library and the sample simulations: the current directory first, then
-// its installation.
+// Where zoatrix and zoalab find the resource library and the sample simulations: the current directory first,
+// then the installation.
 #pragma once
 
 // The library file name, as the program asks for it.

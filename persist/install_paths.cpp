@@ -1,5 +1,5 @@
 // Finding the resource library and the sample simulations: current directory, then the installation.
-#include "shell/resource_paths.h"
+#include "persist/install_paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
