@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "tools/zoalab/experiment.h"
+#include "tools/zoalab/experiment_options.h"
 #include "tools/zoalab/lab_options.h"
 #include "tools/zoalab/lab_run.h"
 
@@ -27,10 +29,14 @@ char outputBuffer[1 << 16];
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (isExperimentCommand(argc, argv)) {
+    return experimentMain(argc, argv);
+  }
   char error[256];
   int parsed = parseLabOptions(argc, argv, &options, error, sizeof error);
   if (parsed == 1) {
     std::fputs(kLabUsage, stdout);
+    std::fputs(kExperimentUsage, stdout);
     return 0;
   }
   if (parsed != 0) {
