@@ -27,16 +27,25 @@ std::vector<size_t> drawnIndexes(size_t count) {
   return indexes;
 }
 
-void writeSeries(std::FILE* out, const std::vector<BandPoint>& band, const std::vector<size_t>& indexes,
-                 uint64_t every, uint64_t span, int top, const char* colour) {
+// How far a series is drawn: as long as at least half of the runs give it a value. Beyond that the known
+// values would be those of a few runs (the ones still going, or in which the species died out) and mislead.
+size_t drawnLength(const std::vector<BandPoint>& band, size_t runs) {
   size_t n = 0;
-  while (n < indexes.size() && band[n].known > 0) {
+  while (n < band.size() && band[n].known > 0 && static_cast<size_t>(band[n].known) * 2 >= runs) {
     n++;
   }
+  return n;
+}
+
+void writeBand(std::FILE* out, const std::vector<BandPoint>& band, size_t n, const std::vector<size_t>& indexes,
+               uint64_t every, uint64_t span, int top, const char* colour) {
   if (n == 0) {
     return;
   }
-  std::fprintf(out, "  <polygon fill=\"%s\" fill-opacity=\"0.3\" stroke=\"none\" points=\"", colour);
+  std::fprintf(out,
+               "  <polygon fill=\"%s\" fill-opacity=\"0.25\" stroke=\"%s\" stroke-opacity=\"0.7\" "
+               "stroke-width=\"1\" stroke-linejoin=\"round\" points=\"",
+               colour, colour);
   for (size_t i = 0; i < n; i++) {
     std::fprintf(out, "%.1f,%.1f ", xOf(indexes[i] * every, 0, span), yOf(band[i].p90, top));
   }
@@ -44,6 +53,13 @@ void writeSeries(std::FILE* out, const std::vector<BandPoint>& band, const std::
     std::fprintf(out, "%.1f,%.1f ", xOf(indexes[i] * every, 0, span), yOf(band[i].p10, top));
   }
   std::fprintf(out, "\"/>\n");
+}
+
+void writeMedian(std::FILE* out, const std::vector<BandPoint>& band, size_t n, const std::vector<size_t>& indexes,
+                 uint64_t every, uint64_t span, int top, const char* colour) {
+  if (n == 0) {
+    return;
+  }
   std::fprintf(
       out, "  <polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-linejoin=\"round\" points=\"",
       colour);
@@ -100,8 +116,14 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
   char title[96];
   std::snprintf(title, sizeof title, "zoatrix simulation %s over %zu seeds", setup.name, records.size());
   int top = writePlotFrame(out, title, 0, last, greatest);
+  // The bands first, then the medians over all of them.
+  size_t drawn[3];
   for (int series = 0; series < 3; series++) {
-    writeSeries(out, bands[series], indexes, setup.every, last, top, kPlotColour[series]);
+    drawn[series] = drawnLength(bands[series], records.size());
+    writeBand(out, bands[series], drawn[series], indexes, setup.every, last, top, kPlotColour[series]);
+  }
+  for (int series = 0; series < 3; series++) {
+    writeMedian(out, bands[series], drawn[series], indexes, setup.every, last, top, kPlotColour[series]);
   }
 
   // Legend: a band with its median line for each series, then how the bands were made.
@@ -114,7 +136,7 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
     }
     int y = kPlotTop + 10 + series * 24;
     std::fprintf(out,
-                 "  <rect x=\"%d\" y=\"%d\" width=\"24\" height=\"12\" fill=\"%s\" fill-opacity=\"0.3\"/>\n",
+                 "  <rect x=\"%d\" y=\"%d\" width=\"24\" height=\"12\" fill=\"%s\" fill-opacity=\"0.25\"/>\n",
                  kPlotRight + 16, y - 6, kPlotColour[series]);
     std::fprintf(out, "  <line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\" stroke-width=\"3\"/>\n",
                  kPlotRight + 16, y, kPlotRight + 40, y, kPlotColour[series]);
@@ -126,9 +148,12 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
   std::snprintf(range, sizeof range, "%zu runs, seeds %d-%d", records.size(), setup.firstSeed, setup.lastSeed);
   const char* notes[] = {"line: median; band: 10th to", "90th percentile over the runs", range, "",
                          "a species that died out", "counts 0; a run that stopped",
-                         "gives no other values after", "its stop"};
+                         "gives no other values after", "its stop; a line ends where",
+                         "fewer than half of the runs", "give a value"};
+  size_t noteCount = setup.untilExtinct ? sizeof notes / sizeof notes[0] : 3;
   int y = kPlotTop + 10 + 3 * 24 + 12;
-  for (const char* note : notes) {
+  for (size_t k = 0; k < noteCount; k++) {
+    const char* note = notes[k];
     std::fprintf(out, "  <text x=\"%d\" y=\"%d\" fill=\"#AAAAAA\" font-size=\"11\">", kPlotRight + 16, y);
     writeXmlText(out, note);
     std::fprintf(out, "</text>\n");

@@ -19,6 +19,7 @@ struct BandPoint {
 BandPoint bandAt(const std::vector<RunRecord>& records, const std::vector<std::vector<PopSample>>& samples,
                  int series, size_t j);
 
-// Writes the SVG picture in the style of zoalab --plot. Returns 0, or -1 when the file cannot be written.
+// Writes the SVG picture in the style of zoalab --plot, each series drawn as long as at least half of the
+// runs give it a value. Returns 0, or -1 when the file cannot be written.
 int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::vector<RunRecord>& records,
                    const std::vector<std::vector<PopSample>>& samples);
