@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool
   libfluidsynth-dev fluid-soundfont-gm
   ffmpeg
+  parallel
 )
 
 missing=()
