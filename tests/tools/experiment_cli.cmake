@@ -125,7 +125,8 @@ elseif(MODE STREQUAL "shards")
   if(NOT seeds STREQUAL "21;24;27;30")
     message(FATAL_ERROR "shard 2/3 of 20-31 ran seeds ${seeds}")
   endif()
-  lab(merge shard3.csv shard1.csv shard2.csv --runs merged.csv --summary merged.txt --plot-bands merged.svg)
+  # In any order, and with the populations files among them as a pattern like shard*.csv names them.
+  lab(merge shard3.csv shard1.csv shard1.pop.csv shard2.csv --runs merged.csv --summary merged.txt --plot-bands merged.svg)
   expect_success("merge")
   expect_same_files("all.csv;all.pop.csv;all.txt;all.svg" "merged.csv;merged.pop.csv;merged.txt;merged.svg")
 

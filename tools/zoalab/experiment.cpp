@@ -178,18 +178,28 @@ int mergeRuns(const ExperimentOptions& o, ExperimentData* merged) {
   std::vector<RunRecord> records;
   std::vector<std::vector<PopSample>> samples;
   std::vector<const char*> sources;
+  const char* first = nullptr;
   std::string error;
   for (size_t k = 0; k < o.inputs.size(); k++) {
+    // A shell pattern such as shard-*.csv also names the populations files beside the runs files.
+    int isPopFile = 0;
+    for (const char* other : o.inputs) {
+      isPopFile = isPopFile || popPathFor(other) == o.inputs[k];
+    }
+    if (isPopFile) {
+      continue;
+    }
     ExperimentData part;
     if (readRunsFile(o.inputs[k], &part, &error) != 0 ||
         (wantSamples && readPopFile(popPathFor(o.inputs[k]).c_str(), &part, &error) != 0)) {
       std::fprintf(stderr, "zoalab: %s\n", error.c_str());
       return 1;
     }
-    if (k == 0) {
+    if (first == nullptr) {
       merged->setup = part.setup;
+      first = o.inputs[k];
     } else if (!sameSetup(part.setup, merged->setup)) {
-      std::fprintf(stderr, "zoalab: %s is from another experiment than %s\n", o.inputs[k], o.inputs[0]);
+      std::fprintf(stderr, "zoalab: %s is from another experiment than %s\n", o.inputs[k], first);
       return 1;
     }
     for (size_t r = 0; r < part.records.size(); r++) {
