@@ -30,6 +30,7 @@ const char kExperimentUsage[] =
     "  --shard I/N       run only the seeds at positions I, I+N, I+2N, ... of the range (the first\n"
     "                    seed is position 1); zoalab merge combines the shards' runs files (and the\n"
     "                    .pop.csv files beside them) into exactly the results of the whole range\n"
+    "                    (populations files among the inputs, as shard-*.csv names them, are skipped)\n"
     "Exit status: 0 on success, 2 when the options are wrong, 1 when a simulation, a file or a\n"
     "worker fails.\n";
 
