@@ -12,6 +12,7 @@ const char kExperimentUsage[] =
     "              [--jobs J] [--shard I/N] --runs FILE.csv [--summary FILE.txt]\n"
     "              [--plot-bands FILE.svg] [--genotypes FILE.csv]\n"
     "       zoalab merge RUNS.csv... [--runs FILE.csv] [--summary FILE.txt] [--plot-bands FILE.svg]\n"
+    "       (a simulation named MERGE runs as zoalab MERGE: only the lower-case word merges)\n"
     "\n"
     "Runs NAME once for every seed A..B (0..32767), each run exactly as zoalab NAME --seed S.\n"
     "  --until-extinct   stop a run as soon as fewer species are alive than at its start\n"
