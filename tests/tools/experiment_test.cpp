@@ -18,7 +18,7 @@ TEST(ExperimentStats, WilsonIntervalsMatchTheHandWorkedTable) {
   struct Case {
     int k, n;
     double low, high;
-  } cases[] = {{0, 10, 0.0, 0.2775}, {5, 10, 0.2366, 0.7634}, {10, 10, 0.7225, 1.0},
+  } cases[] = {{0, 10, 0.0, 0.2775},   {5, 10, 0.2366, 0.7634},   {10, 10, 0.7225, 1.0},
                {1, 4, 0.0456, 0.6994}, {39, 200, 0.1461, 0.2554}, {0, 1, 0.0, 0.7935}};
   for (const Case& c : cases) {
     ShareInterval ci = wilsonInterval(c.k, c.n);
@@ -30,8 +30,8 @@ TEST(ExperimentStats, WilsonIntervalsMatchTheHandWorkedTable) {
 TEST(ExperimentStats, QuantileRankIsTheCeilingOfQTimesN) {
   struct Case {
     int percent, n, rank;
-  } cases[] = {{50, 4, 2}, {50, 5, 3}, {25, 4, 1}, {75, 4, 3}, {25, 200, 50}, {10, 7, 1}, {90, 7, 7}, {0, 5, 1},
-               {100, 5, 5}, {50, 1, 1}};
+  } cases[] = {{50, 4, 2}, {50, 5, 3}, {25, 4, 1}, {75, 4, 3},  {25, 200, 50},
+               {10, 7, 1}, {90, 7, 7}, {0, 5, 1},  {100, 5, 5}, {50, 1, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(quantileRank(c.percent, c.n), c.rank) << c.percent << " % of " << c.n;
   }
@@ -77,9 +77,12 @@ ExperimentOptions options;
 
 TEST(ExperimentOptions, ReadsAnExperimentAndAMerge) {
   std::string error;
-  ASSERT_EQ(parse({"demo", "--seeds", "3-14", "--until-extinct", "--ticks", "500", "--every", "5", "--jobs", "3",
-                   "--shard", "2/3", "--runs", "r.csv", "--summary", "s.txt", "--plot-bands", "b.svg",
-                   "--genotypes", "g.csv", "--no-explosions"},
+  ASSERT_EQ(parse({"demo",           "--seeds", "3-14",        "--until-extinct",
+                   "--ticks",        "500",     "--every",     "5",
+                   "--jobs",         "3",       "--shard",     "2/3",
+                   "--runs",         "r.csv",   "--summary",   "s.txt",
+                   "--plot-bands",   "b.svg",   "--genotypes", "g.csv",
+                   "--no-explosions"},
                   &options, &error),
             0)
       << error;
@@ -155,10 +158,9 @@ TEST(ExperimentBands, ADeadSpeciesCountsZeroAndAStoppedRunGivesNoOtherValue) {
   // third stops at 1 with species 1 dead, so its species 0 and plants are unknown afterwards.
   std::vector<RunRecord> records = {record(1, 3, -1, -1, 7, 8), record(2, 1, 1, -1, 0, 9),
                                     record(3, 1, -1, 1, 9, 0)};
-  std::vector<std::vector<PopSample>> samples = {
-      {{{5, 5}, 1}, {{6, 6}, 2}, {{6, 7}, 3}, {{7, 8}, 4}},
-      {{{5, 5}, 1}, {{0, 9}, 2}},
-      {{{5, 5}, 1}, {{9, 0}, 2}}};
+  std::vector<std::vector<PopSample>> samples = {{{{5, 5}, 1}, {{6, 6}, 2}, {{6, 7}, 3}, {{7, 8}, 4}},
+                                                 {{{5, 5}, 1}, {{0, 9}, 2}},
+                                                 {{{5, 5}, 1}, {{9, 0}, 2}}};
   BandPoint s0 = bandAt(records, samples, 0, 2);
   EXPECT_EQ(s0.known, 2);  // run 1 (6) and run 2 (dead: 0)
   EXPECT_EQ(s0.p10, 0);
@@ -177,7 +179,9 @@ TEST(ExperimentBands, ADeadSpeciesCountsZeroAndAStoppedRunGivesNoOtherValue) {
   EXPECT_EQ(start.p90, 9);
 }
 
-std::string scratch(const char* name) { return testing::TempDir() + name; }
+std::string scratch(const char* name) {
+  return testing::TempDir() + name;
+}
 
 void writeText(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -238,11 +242,11 @@ TEST(ExperimentFiles, ARunsFileReadsBackAndADamagedOneIsRefusedWithItsLine) {
     const char* message;
   } damages[] = {
       {"4,50,limit,,,7,8,20,20,45.67,45.67,1\n", "line 6: damaged row"},
-      {"4,50,died0,,,7,8,20,20,45.67,45.67,1,1\n", "line 6: damaged row"},      // end disagrees
-      {"4,40,limit,,,7,8,20,20,45.67,45.67,1,1\n", "line 6: damaged row"},      // stopped early, no death
-      {"4,50,limit,,,7,8,20,20,45.6,45.67,1,1\n", "line 6: damaged row"},       // metabolism
-      {"9,50,limit,,,7,8,20,20,45.67,45.67,1,1\n", "line 6: damaged row"},      // seed out of range
-      {"5,30,died0,31,,0,9,20,20,,45.67,0,1\n", "line 6: damaged row"},         // dies after it stopped
+      {"4,50,died0,,,7,8,20,20,45.67,45.67,1,1\n", "line 6: damaged row"},  // end disagrees
+      {"4,40,limit,,,7,8,20,20,45.67,45.67,1,1\n", "line 6: damaged row"},  // stopped early, no death
+      {"4,50,limit,,,7,8,20,20,45.6,45.67,1,1\n", "line 6: damaged row"},   // metabolism
+      {"9,50,limit,,,7,8,20,20,45.67,45.67,1,1\n", "line 6: damaged row"},  // seed out of range
+      {"5,30,died0,31,,0,9,20,20,,45.67,0,1\n", "line 6: damaged row"},     // dies after it stopped
       {"5,30,died0,30,,0,9,20,20,,45.67,0,1\n4,50,limit,,,7,8,20,20,45.67,45.67,1,1\n", "line 7: the seeds"},
   };
   for (const Damage& d : damages) {

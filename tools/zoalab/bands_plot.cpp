@@ -11,7 +11,9 @@ namespace {
 
 constexpr size_t kMaxPoints = 600;  // points a line at most; longer runs are drawn at every n-th sample
 
-int valueOf(const PopSample& s, int series) { return series < 2 ? s.species[series] : s.plants; }
+int valueOf(const PopSample& s, int series) {
+  return series < 2 ? s.species[series] : s.plants;
+}
 
 // The sample indexes drawn: all of them, or every stride-th and the last.
 std::vector<size_t> drawnIndexes(size_t count) {
@@ -37,8 +39,9 @@ size_t drawnLength(const std::vector<BandPoint>& band, size_t runs) {
   return n;
 }
 
-void writeBand(std::FILE* out, const std::vector<BandPoint>& band, size_t n, const std::vector<size_t>& indexes,
-               uint64_t every, uint64_t span, int top, const char* colour) {
+void writeBand(std::FILE* out, const std::vector<BandPoint>& band, size_t n,
+               const std::vector<size_t>& indexes, uint64_t every, uint64_t span, int top,
+               const char* colour) {
   if (n == 0) {
     return;
   }
@@ -55,8 +58,9 @@ void writeBand(std::FILE* out, const std::vector<BandPoint>& band, size_t n, con
   std::fprintf(out, "\"/>\n");
 }
 
-void writeMedian(std::FILE* out, const std::vector<BandPoint>& band, size_t n, const std::vector<size_t>& indexes,
-                 uint64_t every, uint64_t span, int top, const char* colour) {
+void writeMedian(std::FILE* out, const std::vector<BandPoint>& band, size_t n,
+                 const std::vector<size_t>& indexes, uint64_t every, uint64_t span, int top,
+                 const char* colour) {
   if (n == 0) {
     return;
   }
@@ -145,11 +149,18 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
     std::fprintf(out, "</text>\n");
   }
   char range[64];
-  std::snprintf(range, sizeof range, "%zu runs, seeds %d-%d", records.size(), setup.firstSeed, setup.lastSeed);
-  const char* notes[] = {"line: median; band: 10th to", "90th percentile over the runs", range, "",
-                         "a species that died out", "counts 0; a run that stopped",
-                         "gives no other values after", "its stop; a line ends where",
-                         "fewer than half of the runs", "give a value"};
+  std::snprintf(range, sizeof range, "%zu runs, seeds %d-%d", records.size(), setup.firstSeed,
+                setup.lastSeed);
+  const char* notes[] = {"line: median; band: 10th to",
+                         "90th percentile over the runs",
+                         range,
+                         "",
+                         "a species that died out",
+                         "counts 0; a run that stopped",
+                         "gives no other values after",
+                         "its stop; a line ends where",
+                         "fewer than half of the runs",
+                         "give a value"};
   size_t noteCount = setup.untilExtinct ? sizeof notes / sizeof notes[0] : 3;
   int y = kPlotTop + 10 + 3 * 24 + 12;
   for (size_t k = 0; k < noteCount; k++) {

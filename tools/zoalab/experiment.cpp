@@ -235,10 +235,11 @@ int mergeRuns(const ExperimentOptions& o, ExperimentData* merged) {
       }
       missing++;
     }
-    std::fprintf(stderr,
-                 "zoalab: the runs files hold %zu of the %d seeds %d-%d; seed %d is missing (is a shard missing "
-                 "or unfinished?)\n",
-                 merged->records.size(), expected, setup.firstSeed, setup.lastSeed, missing);
+    std::fprintf(
+        stderr,
+        "zoalab: the runs files hold %zu of the %d seeds %d-%d; seed %d is missing (is a shard missing "
+        "or unfinished?)\n",
+        merged->records.size(), expected, setup.firstSeed, setup.lastSeed, missing);
     return 1;
   }
   return 0;

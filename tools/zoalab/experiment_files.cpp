@@ -250,7 +250,8 @@ void appendRunRow(std::string* text, const RunRecord& r) {
     }
     text->push_back(',');
   }
-  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,", r.finalCount[0], r.finalCount[1], r.peak[0], r.peak[1]);
+  std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,", r.finalCount[0], r.finalCount[1], r.peak[0],
+                r.peak[1]);
   text->append(buffer);
   for (int s = 0; s < kExperimentSpecies; s++) {
     if (r.metabolism[s] >= 0) {
@@ -304,9 +305,10 @@ int readRunsFile(const char* path, ExperimentData* data, std::string* error) {
     r.ticks = static_cast<uint32_t>(v[1]);
     for (int s = 0; s < kExperimentSpecies && !bad; s++) {
       r.extinct[s] = -1;
-      bad = (f[3 + s].begin != f[3 + s].end && numberField(f[3 + s], 0xFFFFFFFFu, &r.extinct[s]) != 0) ||
-            numberField(f[5 + s], kCountLimit, &v[2]) != 0 || numberField(f[7 + s], kCountLimit, &v[3]) != 0 ||
-            hundredthsField(f[9 + s], &r.metabolism[s]) != 0 || numberField(f[11 + s], kCountLimit, &v[4]) != 0;
+      bad =
+          (f[3 + s].begin != f[3 + s].end && numberField(f[3 + s], 0xFFFFFFFFu, &r.extinct[s]) != 0) ||
+          numberField(f[5 + s], kCountLimit, &v[2]) != 0 || numberField(f[7 + s], kCountLimit, &v[3]) != 0 ||
+          hundredthsField(f[9 + s], &r.metabolism[s]) != 0 || numberField(f[11 + s], kCountLimit, &v[4]) != 0;
       r.finalCount[s] = static_cast<int>(v[2]);
       r.peak[s] = static_cast<int>(v[3]);
       r.geneSets[s] = static_cast<int>(v[4]);

@@ -86,8 +86,8 @@ int isOneOf(const char* arg, const char* const* names) {
 
 const char* const kSingleRunOptions[] = {"--seed", "--dump-at", "--save", "--plot", "--record", nullptr};
 const char* const kSetupOptions[] = {"--seeds", "--ticks", "--every", nullptr};
-const char* const kOutputOptions[] = {"--runs", "--summary", "--plot-bands", "--genotypes", "--jobs", "--shard",
-                                      nullptr};
+const char* const kOutputOptions[] = {"--runs", "--summary", "--plot-bands", "--genotypes",
+                                      "--jobs", "--shard",   nullptr};
 const char* const kMergeOutputOptions[] = {"--runs", "--summary", "--plot-bands", nullptr};
 
 enum Mode { kExperiment, kMerge, kLine };
@@ -160,17 +160,20 @@ int parse(int argc, const char* const* argv, Mode mode, ExperimentOptions* o, ch
       }
       continue;
     }
-    if (mode != kMerge && (std::strcmp(arg, "--until-extinct") == 0 || std::strcmp(arg, "--no-explosions") == 0)) {
+    if (mode != kMerge &&
+        (std::strcmp(arg, "--until-extinct") == 0 || std::strcmp(arg, "--no-explosions") == 0)) {
       (arg[2] == 'u' ? o->setup.untilExtinct : o->setup.noExplosions) = 1;
       continue;
     }
     if (arg[0] == '-' && arg[1] != 0) {
       if (mode == kExperiment && isOneOf(arg, kSingleRunOptions)) {
-        std::snprintf(error, errorSize, "option %s is for a single run, not for an experiment over --seeds", arg);
+        std::snprintf(error, errorSize, "option %s is for a single run, not for an experiment over --seeds",
+                      arg);
       } else if (mode == kLine) {
         std::snprintf(error, errorSize, "unexpected '%s' in the experiment line", arg);
       } else {
-        std::snprintf(error, errorSize, "unknown option '%s'%s", arg, mode == kMerge ? " for zoalab merge" : "");
+        std::snprintf(error, errorSize, "unknown option '%s'%s", arg,
+                      mode == kMerge ? " for zoalab merge" : "");
       }
       return -1;
     }
@@ -236,7 +239,8 @@ int parseExperimentOptions(int argc, const char* const* argv, ExperimentOptions*
   return parse(argc, argv, merge ? kMerge : kExperiment, options, error, errorSize);
 }
 
-int parseExperimentLine(int argc, const char* const* argv, ExperimentSetup* setup, char* error, int errorSize) {
+int parseExperimentLine(int argc, const char* const* argv, ExperimentSetup* setup, char* error,
+                        int errorSize) {
   static ExperimentOptions options;
   if (argc < 1 || std::strcmp(argv[0], "zoalab") != 0) {
     std::snprintf(error, errorSize, "the experiment line does not begin with 'zoalab'");
@@ -250,7 +254,8 @@ int parseExperimentLine(int argc, const char* const* argv, ExperimentSetup* setu
 }
 
 void formatExperimentLine(const ExperimentSetup& setup, char* text, int size) {
-  std::snprintf(text, static_cast<size_t>(size), "zoalab %s --seeds %d-%d --ticks %u%s%s --every %u", setup.name,
-                setup.firstSeed, setup.lastSeed, setup.ticks, setup.untilExtinct ? " --until-extinct" : "",
-                setup.noExplosions ? " --no-explosions" : "", setup.every);
+  std::snprintf(text, static_cast<size_t>(size), "zoalab %s --seeds %d-%d --ticks %u%s%s --every %u",
+                setup.name, setup.firstSeed, setup.lastSeed, setup.ticks,
+                setup.untilExtinct ? " --until-extinct" : "", setup.noExplosions ? " --no-explosions" : "",
+                setup.every);
 }

@@ -17,7 +17,7 @@ struct ExperimentOptions {
   int jobs;                             // --jobs; 0: the number of processors
   int shardIndex;                       // --shard I/N, 1 <= I <= N; 0 when not sharded
   int shardCount;
-  std::vector<const char*> inputs;      // merge: the runs files
+  std::vector<const char*> inputs;  // merge: the runs files
 };
 
 // 1 when argv asks for an experiment (--seeds among the options) or for zoalab merge.
@@ -30,7 +30,8 @@ int parseExperimentOptions(int argc, const char* const* argv, ExperimentOptions*
 
 // Parses the experiment line that heads a runs file ("zoalab NAME --seeds A-B --ticks N ..." split into
 // words): only the options that decide the runs may appear. 0, or -1 with an explanation.
-int parseExperimentLine(int argc, const char* const* argv, ExperimentSetup* setup, char* error, int errorSize);
+int parseExperimentLine(int argc, const char* const* argv, ExperimentSetup* setup, char* error,
+                        int errorSize);
 
 // The experiment line for setup, without the leading "# " and the line end.
 void formatExperimentLine(const ExperimentSetup& setup, char* text, int size);

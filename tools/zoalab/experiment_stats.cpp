@@ -18,17 +18,22 @@ struct Item {
   }
 };
 
-double percentOf(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+double percentOf(int part, int whole) {
+  return whole > 0 ? 100.0 * part / whole : 0.0;
+}
 
 void writeShare(std::FILE* out, const char* label, int part, int whole) {
   ShareInterval ci = wilsonInterval(part, whole);
-  std::fprintf(out, "  %-9s %5d of %5d runs  %5.1f %%   95 %% interval %5.1f %% to %5.1f %%\n", label, part, whole,
-               percentOf(part, whole), 100.0 * ci.low, 100.0 * ci.high);
+  std::fprintf(out, "  %-9s %5d of %5d runs  %5.1f %%   95 %% interval %5.1f %% to %5.1f %%\n", label, part,
+               whole, percentOf(part, whole), 100.0 * ci.low, 100.0 * ci.high);
 }
 
-const char* nameOr(const char* name) { return name[0] != 0 ? name : "(unnamed)"; }
+const char* nameOr(const char* name) {
+  return name[0] != 0 ? name : "(unnamed)";
+}
 
-void writeSpecies(std::FILE* out, const ExperimentSetup& setup, const std::vector<RunRecord>& records, int s) {
+void writeSpecies(std::FILE* out, const ExperimentSetup& setup, const std::vector<RunRecord>& records,
+                  int s) {
   int other = 1 - s;
   int present = 0;
   int survived = 0;
@@ -53,8 +58,8 @@ void writeSpecies(std::FILE* out, const ExperimentSetup& setup, const std::vecto
       won += r.extinct[other] >= 0 && (r.extinct[s] < 0 || r.extinct[s] > r.extinct[other]) ? 1 : 0;
     }
   }
-  std::fprintf(out, "species %d %s: present at the start of %d of %zu runs\n", s, nameOr(setup.speciesName[s]),
-               present, records.size());
+  std::fprintf(out, "species %d %s: present at the start of %d of %zu runs\n", s,
+               nameOr(setup.speciesName[s]), present, records.size());
   if (present == 0) {
     std::fprintf(out, "\n");
     return;

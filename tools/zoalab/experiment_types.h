@@ -10,25 +10,25 @@ constexpr int kSpeciesNameText = 9;
 
 // What makes two runs files parts of one experiment: everything that decides the runs' results.
 struct ExperimentSetup {
-  char name[16];       // the simulation, upper case as it is loaded
-  int firstSeed;       // the seed range, 0..32767
+  char name[16];  // the simulation, upper case as it is loaded
+  int firstSeed;  // the seed range, 0..32767
   int lastSeed;
-  uint32_t ticks;      // tick limit of every run
-  int untilExtinct;    // 1: a run stops when fewer species are alive than at its start
-  int noExplosions;    // 1: Exploding Death off
-  uint32_t every;      // population samples (and genotype rows) at the multiples of this
+  uint32_t ticks;    // tick limit of every run
+  int untilExtinct;  // 1: a run stops when fewer species are alive than at its start
+  int noExplosions;  // 1: Exploding Death off
+  uint32_t every;    // population samples (and genotype rows) at the multiples of this
   char speciesName[kExperimentSpecies][kSpeciesNameText];  // names of slots 0 and 1 ("" unnamed)
 };
 
 // One seed's run, as a row of the runs file.
 struct RunRecord {
   int seed;
-  uint32_t ticks;                          // ticks run (the time when it stopped)
-  int64_t extinct[kExperimentSpecies];     // tick the species died out, -1 when it did not
-  int finalCount[kExperimentSpecies];      // animals when the run stopped
-  int peak[kExperimentSpecies];            // most animals at any time; 0: the species was never present
-  int metabolism[kExperimentSpecies];      // mean metabolism at the end in hundredths, -1 when none alive
-  int geneSets[kExperimentSpecies];        // distinct gene sets alive at the end
+  uint32_t ticks;                       // ticks run (the time when it stopped)
+  int64_t extinct[kExperimentSpecies];  // tick the species died out, -1 when it did not
+  int finalCount[kExperimentSpecies];   // animals when the run stopped
+  int peak[kExperimentSpecies];         // most animals at any time; 0: the species was never present
+  int metabolism[kExperimentSpecies];   // mean metabolism at the end in hundredths, -1 when none alive
+  int geneSets[kExperimentSpecies];     // distinct gene sets alive at the end
 };
 
 // Populations at one sample time (time = index * every).
@@ -39,7 +39,7 @@ struct PopSample {
 
 // Everything one seed's run produces.
 struct SeedResult {
-  int failed;                      // 1: the simulation could not be begun (the message is on stderr)
+  int failed;  // 1: the simulation could not be begun (the message is on stderr)
   RunRecord record;
   std::vector<PopSample> samples;  // times 0, every, 2 every, ... up to the ticks run
   std::string genotypes;           // the rows of the genotypes file, when asked for

@@ -118,7 +118,8 @@ int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedRes
     return 0;
   }
   int workers = jobs < count ? jobs : count;
-  void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) {
     std::fprintf(stderr, "zoalab: cannot start the worker processes (%s)\n", std::strerror(errno));
     return -1;

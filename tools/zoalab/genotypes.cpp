@@ -19,7 +19,8 @@ struct Member {
 
 std::vector<GeneSet> censusGeneSets(int species) {
   std::vector<Member> members;
-  members.reserve(static_cast<size_t>(environment.speciesCount[species] > 0 ? environment.speciesCount[species] : 0));
+  members.reserve(
+      static_cast<size_t>(environment.speciesCount[species] > 0 ? environment.speciesCount[species] : 0));
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
@@ -33,9 +34,8 @@ std::vector<GeneSet> censusGeneSets(int species) {
       }
     }
   }
-  std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
-    return std::memcmp(a.genes, b.genes, GENE_COUNT) < 0;
-  });
+  std::sort(members.begin(), members.end(),
+            [](const Member& a, const Member& b) { return std::memcmp(a.genes, b.genes, GENE_COUNT) < 0; });
   std::vector<GeneSet> sets;
   for (const Member& m : members) {
     if (sets.empty() || std::memcmp(sets.back().genes, m.genes, GENE_COUNT) != 0) {
@@ -47,7 +47,8 @@ std::vector<GeneSet> censusGeneSets(int species) {
     sets.back().metabolismSum += m.metabolism;
     sets.back().thresholdSum += m.threshold;
   }
-  std::stable_sort(sets.begin(), sets.end(), [](const GeneSet& a, const GeneSet& b) { return a.count > b.count; });
+  std::stable_sort(sets.begin(), sets.end(),
+                   [](const GeneSet& a, const GeneSet& b) { return a.count > b.count; });
   return sets;
 }
 
@@ -68,7 +69,8 @@ void appendGenotypeRows(std::string* text, int seed, uint32_t time) {
       char genes[GENE_COUNT * 4 + 1];
       int at = 0;
       for (int g = 0; g < GENE_COUNT; g++) {
-        at += std::snprintf(genes + at, sizeof genes - static_cast<size_t>(at), g == 0 ? "%u" : " %u", set.genes[g]);
+        at += std::snprintf(genes + at, sizeof genes - static_cast<size_t>(at), g == 0 ? "%u" : " %u",
+                            set.genes[g]);
       }
       char buffer[96];
       std::snprintf(buffer, sizeof buffer, "%d,%u,%d,%s,%d,", seed, time, species, genes, set.count);

@@ -33,7 +33,6 @@ uint64_t niceStep(uint64_t range) {
   }
 }
 
-
 void writeSeries(std::FILE* out, int series, const PlotSample* samples, size_t count, uint64_t first,
                  uint64_t span, int top) {
   std::fprintf(
