@@ -3,6 +3,7 @@
 #include "tools/zoalab/experiment_workers.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,11 @@ int decode(std::string* buffer, size_t* used, int* index, SeedResult* result) {
 }  // namespace
 
 int processorCount() {
+  // The processors this process may use (a Slurm allocation or taskset narrows them), else all online.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return CPU_COUNT(&set);
+  }
   long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int>(n) : 1;
 }

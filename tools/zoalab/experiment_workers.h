@@ -13,5 +13,5 @@
 int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedResult*)>& runSeed,
                       const std::function<void(int, SeedResult&)>& consume);
 
-// The number of processors online, at least 1.
+// The number of processors this process may run on, at least 1.
 int processorCount();
