@@ -153,7 +153,7 @@ RunRecord record(int seed, uint32_t ticks, int64_t extinct0, int64_t extinct1, i
   return r;
 }
 
-TEST(ExperimentBands, ADeadSpeciesCountsZeroAndAStoppedRunGivesNoOtherValue) {
+TEST(ExperimentBands, ADeadSpeciesCountsZeroAndAPercentileIsDrawnOnlyWhereTheUnknownCannotMoveIt) {
   // Three runs sampled every tick: the first runs to 3; the second stops at 1 with species 0 dead; the
   // third stops at 1 with species 1 dead, so its species 0 and plants are unknown afterwards.
   std::vector<RunRecord> records = {record(1, 3, -1, -1, 7, 8), record(2, 1, 1, -1, 0, 9),
@@ -161,22 +161,35 @@ TEST(ExperimentBands, ADeadSpeciesCountsZeroAndAStoppedRunGivesNoOtherValue) {
   std::vector<std::vector<PopSample>> samples = {{{{5, 5}, 1}, {{6, 6}, 2}, {{6, 7}, 3}, {{7, 8}, 4}},
                                                  {{{5, 5}, 1}, {{0, 9}, 2}},
                                                  {{{5, 5}, 1}, {{9, 0}, 2}}};
-  BandPoint s0 = bandAt(records, samples, 0, 2);
-  EXPECT_EQ(s0.known, 2);  // run 1 (6) and run 2 (dead: 0)
-  EXPECT_EQ(s0.p10, 0);
-  EXPECT_EQ(s0.median, 0);
-  EXPECT_EQ(s0.p90, 6);
-  BandPoint s1 = bandAt(records, samples, 1, 3);
-  EXPECT_EQ(s1.known, 2);  // run 1 (8) and run 3 (dead: 0)
-  EXPECT_EQ(s1.p90, 8);
-  BandPoint plants = bandAt(records, samples, 2, 2);
-  EXPECT_EQ(plants.known, 1);
-  EXPECT_EQ(plants.median, 3);
-  BandPoint start = bandAt(records, samples, 0, 1);
-  EXPECT_EQ(start.known, 3);
-  EXPECT_EQ(start.p10, 0);
-  EXPECT_EQ(start.median, 6);
-  EXPECT_EQ(start.p90, 9);
+  struct Case {
+    int series;
+    size_t j;
+    int known;
+    int p10, exact10, median, exactMedian, p90, exact90;
+  } cases[] = {
+      {0, 1, 3, 0, 1, 6, 1, 9, 1},  // every run still going: 0, 6, 9
+      // Known 0 (dead) and 6, one unknown: the lowest is 0 whatever it is, the median 0 or 6, the top open.
+      {0, 2, 2, 0, 1, 6, 0, 0, 0},
+      {1, 3, 2, 0, 1, 8, 0, 0, 0},  // known 0 (dead) and 8
+      {2, 2, 1, 3, 0, 0, 0, 0, 0},  // plants: only the first run's 3 is known
+  };
+  for (const Case& c : cases) {
+    BandPoint b = bandAt(records, samples, c.series, c.j);
+    SCOPED_TRACE(testing::Message() << "series " << c.series << " at " << c.j);
+    EXPECT_EQ(b.known, c.known);
+    EXPECT_EQ(b.exact10, c.exact10);
+    EXPECT_EQ(b.exactMedian, c.exactMedian);
+    EXPECT_EQ(b.exact90, c.exact90);
+    if (c.exact10) {
+      EXPECT_EQ(b.p10, c.p10);
+    }
+    if (c.exactMedian) {
+      EXPECT_EQ(b.median, c.median);
+    }
+    if (c.exact90) {
+      EXPECT_EQ(b.p90, c.p90);
+    }
+  }
 }
 
 std::string scratch(const char* name) {

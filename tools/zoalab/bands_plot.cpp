@@ -29,14 +29,28 @@ std::vector<size_t> drawnIndexes(size_t count) {
   return indexes;
 }
 
-// How far a series is drawn: as long as at least half of the runs give it a value. Beyond that the known
-// values would be those of a few runs (the ones still going, or in which the species died out) and mislead.
-size_t drawnLength(const std::vector<BandPoint>& band, size_t runs) {
+// How far a line is drawn: up to the first sample time at which it is not exact.
+size_t exactLength(const std::vector<BandPoint>& band, int BandPoint::*exact, int BandPoint::*other) {
   size_t n = 0;
-  while (n < band.size() && band[n].known > 0 && static_cast<size_t>(band[n].known) * 2 >= runs) {
+  while (n < band.size() && band[n].*exact && band[n].*other) {
     n++;
   }
   return n;
+}
+
+// One percentile over all runs, known the ascending known values and the number of unknown ones: the
+// rank-th value whatever the unknown ones are, if it is the same for all of them.
+int percentileOf(const std::vector<int>& known, int unknown, int percent, int* exact) {
+  int rank = quantileRank(percent, static_cast<int>(known.size()) + unknown);
+  // Unknown ones all above: the rank-th known value. All at 0: unknown more zeros below it.
+  if (rank > static_cast<int>(known.size())) {
+    *exact = 0;
+    return 0;
+  }
+  int high = known[static_cast<size_t>(rank - 1)];
+  int low = rank - 1 - unknown >= 0 ? known[static_cast<size_t>(rank - 1 - unknown)] : 0;
+  *exact = low == high;
+  return high;
 }
 
 void writeBand(std::FILE* out, const std::vector<BandPoint>& band, size_t n,
@@ -85,15 +99,15 @@ BandPoint bandAt(const std::vector<RunRecord>& records, const std::vector<std::v
       values.push_back(0);
     }
   }
-  BandPoint point = {static_cast<int>(values.size()), 0, 0, 0};
-  if (values.empty()) {
-    return point;
-  }
   std::sort(values.begin(), values.end());
-  int n = static_cast<int>(values.size());
-  point.p10 = values[static_cast<size_t>(quantileRank(10, n) - 1)];
-  point.median = values[static_cast<size_t>(quantileRank(50, n) - 1)];
-  point.p90 = values[static_cast<size_t>(quantileRank(90, n) - 1)];
+  int unknown = static_cast<int>(records.size() - values.size());
+  BandPoint point = {};
+  point.known = static_cast<int>(values.size());
+  if (!records.empty()) {
+    point.p10 = percentileOf(values, unknown, 10, &point.exact10);
+    point.median = percentileOf(values, unknown, 50, &point.exactMedian);
+    point.p90 = percentileOf(values, unknown, 90, &point.exact90);
+  }
   return point;
 }
 
@@ -105,29 +119,42 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
   }
   std::vector<size_t> indexes = drawnIndexes(count);
   std::vector<BandPoint> bands[3];
-  int greatest = 0;
+  size_t bandLength[3];
+  size_t medianLength[3];
+  size_t drawn = 0;
   for (int series = 0; series < 3; series++) {
     for (size_t j : indexes) {
       bands[series].push_back(bandAt(records, samples, series, j));
-      greatest = std::max(greatest, bands[series].back().p90);
+    }
+    bandLength[series] = exactLength(bands[series], &BandPoint::exact10, &BandPoint::exact90);
+    medianLength[series] = exactLength(bands[series], &BandPoint::exactMedian, &BandPoint::exactMedian);
+    drawn = std::max(drawn, std::max(bandLength[series], medianLength[series]));
+  }
+  // The axes cover what is drawn.
+  int greatest = 0;
+  for (int series = 0; series < 3; series++) {
+    for (size_t i = 0; i < bandLength[series]; i++) {
+      greatest = std::max(greatest, bands[series][i].p90);
+    }
+    for (size_t i = 0; i < medianLength[series]; i++) {
+      greatest = std::max(greatest, bands[series][i].median);
     }
   }
+  uint64_t last = drawn > 1 ? indexes[drawn - 1] * static_cast<uint64_t>(setup.every) : 1;
   std::FILE* out = std::fopen(path, "w");
   if (out == nullptr) {
     return -1;
   }
-  uint64_t last = count > 1 ? (count - 1) * static_cast<uint64_t>(setup.every) : 1;
   char title[96];
   std::snprintf(title, sizeof title, "zoatrix simulation %s over %zu seeds", setup.name, records.size());
   int top = writePlotFrame(out, title, 0, last, greatest);
   // The bands first, then the medians over all of them.
-  size_t drawn[3];
   for (int series = 0; series < 3; series++) {
-    drawn[series] = drawnLength(bands[series], records.size());
-    writeBand(out, bands[series], drawn[series], indexes, setup.every, last, top, kPlotColour[series]);
+    writeBand(out, bands[series], bandLength[series], indexes, setup.every, last, top, kPlotColour[series]);
   }
   for (int series = 0; series < 3; series++) {
-    writeMedian(out, bands[series], drawn[series], indexes, setup.every, last, top, kPlotColour[series]);
+    writeMedian(out, bands[series], medianLength[series], indexes, setup.every, last, top,
+                kPlotColour[series]);
   }
 
   // Legend: a band with its median line for each series, then how the bands were made.
@@ -156,11 +183,10 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
                          range,
                          "",
                          "a species that died out",
-                         "counts 0; a run that stopped",
-                         "gives no other values after",
-                         "its stop; a line ends where",
-                         "fewer than half of the runs",
-                         "give a value"};
+                         "counts 0; the others are",
+                         "unknown once a run stopped:",
+                         "a line ends where they",
+                         "could change it"};
   size_t noteCount = setup.untilExtinct ? sizeof notes / sizeof notes[0] : 3;
   int y = kPlotTop + 10 + 3 * 24 + 12;
   for (size_t k = 0; k < noteCount; k++) {
