@@ -11,6 +11,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm
   ffmpeg
   desktop-file-utils appstream man-db lintian dpkg-dev file
+  parallel
 )
 
 missing=()

@@ -65,7 +65,7 @@ int writePlot(const char* path, const std::vector<PlotSample>& samples) {
 
 }  // namespace
 
-int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
+int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   startUp();
   // A name longer than the 8 characters of a simulation name cannot name a simulation file.
   if (takeName(simulation.name, options.name) != 0) {
@@ -88,6 +88,13 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
   }
   if (startSimulation(clockTicks) != 0) {
     releasePool();
+    return 1;
+  }
+  return 0;
+}
+
+int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
+  if (beginLabRun(options, clockTicks) != 0) {
     return 1;
   }
   int wantRecord = options.recordPath[0] != 0;

@@ -6,6 +6,11 @@
 
 #include "tools/zoalab/lab_options.h"
 
+// Start-up, load, seed and Begin for options (name, seed, explosions), as runLab does before its first row.
+// Returns 0 with the simulation begun (the caller runs it and calls releasePool), or 1 after the message
+// when it could not be loaded or begun (the pool is released).
+int beginLabRun(const LabOptions& options, uint32_t clockTicks);
+
 // Runs the laboratory with options, writing CSV and dumps to out and messages to standard error. clockTicks
 // is the BIOS tick count used when the simulation's Random setting is on. Returns the exit status: 0 on
 // success, 1 when the simulation could not be loaded, begun, saved or plotted.

@@ -6,6 +6,8 @@
 
 #include "persist/file_names.h"
 #include "persist/install_paths.h"
+#include "tools/zoalab/experiment.h"
+#include "tools/zoalab/experiment_options.h"
 #include "tools/zoalab/lab_options.h"
 #include "tools/zoalab/lab_run.h"
 #include "zoa_version.h"
@@ -37,19 +39,23 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  // Simulation and species files are looked for where zoatrix looks: here, then among the installed samples.
+  char sampleDir[1024];
+  setSampleDirectory(findSampleDirectory(sampleDir, sizeof sampleDir) == 0 ? sampleDir : nullptr);
+  if (isExperimentCommand(argc, argv)) {
+    return experimentMain(argc, argv);
+  }
   char error[256];
   int parsed = parseLabOptions(argc, argv, &options, error, sizeof error);
   if (parsed == 1) {
     std::fputs(kLabUsage, stdout);
+    std::fputs(kExperimentUsage, stdout);
     return 0;
   }
   if (parsed != 0) {
     std::fprintf(stderr, "zoalab: %s\n(zoalab --help explains the options)\n", error);
     return 2;
   }
-  // Simulation and species files are looked for where zoatrix looks: here, then among the installed samples.
-  char sampleDir[1024];
-  setSampleDirectory(findSampleDirectory(sampleDir, sizeof sampleDir) == 0 ? sampleDir : nullptr);
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   int status = runLab(options, biosTicksNow(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -7,14 +7,13 @@ namespace {
 
 constexpr int kWidth = 860;
 constexpr int kHeight = 520;
-constexpr int kLeft = 80;  // plot area
-constexpr int kRight = 660;
-constexpr int kTop = 56;
-constexpr int kBottom = 450;
+constexpr int kLeft = kPlotLeft;  // plot area
+constexpr int kRight = kPlotRight;
+constexpr int kTop = kPlotTop;
+constexpr int kBottom = kPlotBottom;
 constexpr size_t kMaxBuckets = 750;  // two points (least, greatest) per bucket
 
-// Default colours of slot 0, slot 1 and the plants, from the 16-colour palette.
-const char* const kSeriesColour[3] = {"#AA0000", "#55FFFF", "#00AA00"};
+const char* const* const kSeriesColour = kPlotColour;
 
 int seriesValue(const PlotSample& s, int series) {
   return series == 0 ? s.species0 : series == 1 ? s.species1 : s.plants;
@@ -32,14 +31,6 @@ uint64_t niceStep(uint64_t range) {
     }
     step *= 10;
   }
-}
-
-double xOf(uint64_t time, uint64_t first, uint64_t span) {
-  return kLeft + static_cast<double>(time - first) * (kRight - kLeft) / static_cast<double>(span);
-}
-
-double yOf(int value, int top) {
-  return kBottom - static_cast<double>(value) * (kBottom - kTop) / top;
 }
 
 void writeSeries(std::FILE* out, int series, const PlotSample* samples, size_t count, uint64_t first,
@@ -79,6 +70,16 @@ void writeSeries(std::FILE* out, int series, const PlotSample* samples, size_t c
 
 }  // namespace
 
+const char* const kPlotColour[3] = {"#AA0000", "#55FFFF", "#00AA00"};
+
+double xOf(uint64_t time, uint64_t first, uint64_t span) {
+  return kLeft + static_cast<double>(time - first) * (kRight - kLeft) / static_cast<double>(span);
+}
+
+double yOf(int value, int top) {
+  return kBottom - static_cast<double>(value) * (kBottom - kTop) / top;
+}
+
 void writeXmlText(std::FILE* out, const char* text) {
   for (const char* p = text; *p != 0; p++) {
     unsigned char c = static_cast<unsigned char>(*p);
@@ -105,20 +106,8 @@ void writeXmlText(std::FILE* out, const char* text) {
   }
 }
 
-int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSample* samples, size_t count) {
-  std::FILE* out = std::fopen(path, "w");
-  if (out == nullptr) {
-    return -1;
-  }
-  uint64_t first = count > 0 ? samples[0].time : 0;
-  uint64_t last = count > 0 ? samples[count - 1].time : 1;
+int writePlotFrame(std::FILE* out, const char* title, uint64_t first, uint64_t last, int greatest) {
   uint64_t span = last > first ? last - first : 1;
-  int greatest = 0;
-  for (size_t i = 0; i < count; i++) {
-    for (int series = 0; series < 3; series++) {
-      greatest = seriesValue(samples[i], series) > greatest ? seriesValue(samples[i], series) : greatest;
-    }
-  }
   uint64_t yStep = niceStep(greatest > 0 ? static_cast<uint64_t>(greatest) : 1);
   int top = static_cast<int>((static_cast<uint64_t>(greatest) + yStep - 1) / yStep * yStep);
   top = top > 0 ? top : static_cast<int>(yStep);
@@ -133,7 +122,7 @@ int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSa
                kHeight);
   std::fprintf(out, "  <text x=\"%d\" y=\"30\" fill=\"#FFFFFF\" font-size=\"18\" text-anchor=\"middle\">",
                (kLeft + kRight) / 2);
-  writeXmlText(out, labels.title);
+  writeXmlText(out, title);
   std::fprintf(out, "</text>\n");
 
   // Grid, ticks and numbers.
@@ -168,6 +157,25 @@ int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSa
       "  <text x=\"20\" y=\"%d\" fill=\"#FFFFFF\" text-anchor=\"middle\" transform=\"rotate(-90 20 %d)\">"
       "population (animals, plants)</text>\n",
       (kTop + kBottom) / 2, (kTop + kBottom) / 2);
+
+  return top;
+}
+
+int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSample* samples, size_t count) {
+  std::FILE* out = std::fopen(path, "w");
+  if (out == nullptr) {
+    return -1;
+  }
+  uint64_t first = count > 0 ? samples[0].time : 0;
+  uint64_t last = count > 0 ? samples[count - 1].time : 1;
+  uint64_t span = last > first ? last - first : 1;
+  int greatest = 0;
+  for (size_t i = 0; i < count; i++) {
+    for (int series = 0; series < 3; series++) {
+      greatest = seriesValue(samples[i], series) > greatest ? seriesValue(samples[i], series) : greatest;
+    }
+  }
+  int top = writePlotFrame(out, labels.title, first, last, greatest);
 
   for (int series = 0; series < 3; series++) {
     if (count > 0) {

@@ -24,5 +24,23 @@ struct PlotLabels {
 // time). Returns 0, or -1 when the file cannot be written.
 int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSample* samples, size_t count);
 
+// The frame every zoalab plot shares: the XML head, the black background, the title, the grid with ticks
+// and numbers for times first..last and values 0..greatest (rounded up to a step), and the axis labels.
+// Returns the value at the top of the plot area; the caller adds its lines, legend and "</svg>".
+int writePlotFrame(std::FILE* out, const char* title, uint64_t first, uint64_t last, int greatest);
+
+// The plot area's x of time (first..first+span) and y of value (0..top).
+double xOf(uint64_t time, uint64_t first, uint64_t span);
+double yOf(int value, int top);
+
+// The plot area and the legend's left edge.
+constexpr int kPlotLeft = 80;
+constexpr int kPlotRight = 660;
+constexpr int kPlotTop = 56;
+constexpr int kPlotBottom = 450;
+
+// Default colours of slot 0, slot 1 and the plants, from the 16-colour palette.
+extern const char* const kPlotColour[3];
+
 // Writes text with the five XML special characters escaped.
 void writeXmlText(std::FILE* out, const char* text);
