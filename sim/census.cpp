@@ -8,27 +8,41 @@
 
 // The index of the animals of every cell, taken at the start of the interaction pass. Positions and cell
 // lists do not change during that pass, so a copy taken at its start, in scan order, answers every census
-// of the pass exactly as the lists would. The index is kept as separate arrays (positions, slots, records)
+// of the pass exactly as the lists would. The animals of each active slot are kept apart, each slot's in
+// scan order: a census appends an animal only to its own slot's list, so walking one slot's animals in scan
+// order fills that list exactly as walking all of them would. Positions and records are separate arrays,
 // so that the distance test reads positions only, several at a time.
-static int16_t* indexX = nullptr;
-static int16_t* indexY = nullptr;
-static uint8_t* indexKind = nullptr;
-static WorldObject** indexObject = nullptr;
+constexpr int INDEX_KINDS = 4;  // slots 0 and 1, plants, any other slot (which the index cannot serve)
+constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
+static int16_t* indexX[INDEX_KINDS];
+static int16_t* indexY[INDEX_KINDS];
+static WorldObject** indexObject[INDEX_KINDS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
 static int scanCount = 0;
 static int censusCapacity = 0;
-static int cellStart[CELL_ROWS * CELL_COLUMNS + 1];
+// cellStart[k][c]: the first entry of slot k in cell c (row * CELL_COLUMNS + column); one more at the end.
+static int cellStart[ACTIVE_SLOTS][CELL_COUNT + 1];
+
+// The index kind of every speciesIndex: the active slots, plants, and the rest.
+static const struct KindTable {
+  uint8_t kind[256];
+  constexpr KindTable() : kind() {
+    for (int i = 0; i < 256; i++) {
+      kind[i] = static_cast<uint8_t>(i < ACTIVE_SLOTS ? i : (i == PLANT_INDEX ? 2 : 3));
+    }
+  }
+} kindOf;
 
 static void freeIndexArrays() {
-  delete[] indexX;
-  delete[] indexY;
-  delete[] indexKind;
-  delete[] indexObject;
+  for (int k = 0; k < INDEX_KINDS; k++) {
+    delete[] indexX[k];
+    delete[] indexY[k];
+    delete[] indexObject[k];
+    indexX[k] = nullptr;
+    indexY[k] = nullptr;
+    indexObject[k] = nullptr;
+  }
   delete[] scanOrder;
-  indexX = nullptr;
-  indexY = nullptr;
-  indexKind = nullptr;
-  indexObject = nullptr;
   scanOrder = nullptr;
 }
 
@@ -39,25 +53,33 @@ void reserveCensusIndex(int capacity) {
   // The distance test reads NEAR_LANES entries at once: spare entries at the end keep a block starting
   // at any entry inside the arrays.
   const int room = capacity + NEAR_LANES;
-  // Value-initialised: the spare entries are read (and then ignored) by the distance test.
-  int16_t* x = new (std::nothrow) int16_t[room]();
-  int16_t* y = new (std::nothrow) int16_t[room]();
-  uint8_t* kind = new (std::nothrow) uint8_t[room]();
-  WorldObject** object = new (std::nothrow) WorldObject*[room]();
+  int16_t* x[INDEX_KINDS] = {};
+  int16_t* y[INDEX_KINDS] = {};
+  WorldObject** object[INDEX_KINDS] = {};
+  bool failed = false;
+  for (int k = 0; k < INDEX_KINDS; k++) {
+    // Value-initialised: the spare entries are read (and then ignored) by the distance test.
+    x[k] = new (std::nothrow) int16_t[room]();
+    y[k] = new (std::nothrow) int16_t[room]();
+    object[k] = new (std::nothrow) WorldObject*[room]();
+    failed = failed || x[k] == nullptr || y[k] == nullptr || object[k] == nullptr;
+  }
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
-  if (x == nullptr || y == nullptr || kind == nullptr || object == nullptr || order == nullptr) {
-    delete[] x;
-    delete[] y;
-    delete[] kind;
-    delete[] object;
+  if (failed || order == nullptr) {
+    for (int k = 0; k < INDEX_KINDS; k++) {
+      delete[] x[k];
+      delete[] y[k];
+      delete[] object[k];
+    }
     delete[] order;
     return;  // the census keeps reading the cell lists
   }
   releaseCensusIndex();
-  indexX = x;
-  indexY = y;
-  indexKind = kind;
-  indexObject = object;
+  for (int k = 0; k < INDEX_KINDS; k++) {
+    indexX[k] = x[k];
+    indexY[k] = y[k];
+    indexObject[k] = object[k];
+  }
   scanOrder = order;
   censusCapacity = capacity;
 }
@@ -73,34 +95,32 @@ int buildCensusIndex() {
   if (environment.population + environment.plantCount > censusCapacity) {
     return -1;
   }
-  int n = 0;
+  int n[INDEX_KINDS] = {0, 0, 0, 0};
   int objects = 0;
-  int cell = 0;
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      cellStart[cell++] = n;
-      for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        if (objects >= censusCapacity) {
-          return -1;
-        }
-        scanOrder[objects++] = o;
-        const int kind = o->speciesIndex;
-        if (kind == PLANT_INDEX) {
-          continue;
-        }
-        // The index serves the two slots that take part in a run; anything else reads the lists.
-        if (kind >= ACTIVE_SLOTS) {
-          return -1;
-        }
-        indexX[n] = o->x;
-        indexY[n] = o->y;
-        indexKind[n] = static_cast<uint8_t>(kind);
-        indexObject[n] = o;
-        n++;
+  WorldObject* const* heads = &environment.cells[0][0];
+  for (int cell = 0; cell < CELL_COUNT; cell++) {
+    cellStart[0][cell] = n[0];
+    cellStart[1][cell] = n[1];
+    for (WorldObject* o = heads[cell]; o != nullptr; o = o->next) {
+      if (objects >= censusCapacity) {
+        return -1;
       }
+      scanOrder[objects++] = o;
+      // Every object goes to the arrays of its kind without a branch; only the slots' are read back.
+      const int kind = kindOf.kind[o->speciesIndex];
+      const int at = n[kind];
+      indexX[kind][at] = o->x;
+      indexY[kind][at] = o->y;
+      indexObject[kind][at] = o;
+      n[kind] = at + 1;
     }
   }
-  cellStart[cell] = n;
+  // The index serves the two slots that take part in a run; animals of any other slot read the lists.
+  if (n[3] != 0) {
+    return -1;
+  }
+  cellStart[0][CELL_COUNT] = n[0];
+  cellStart[1][CELL_COUNT] = n[1];
   scanCount = objects;
   return 0;
 }
@@ -210,32 +230,6 @@ static inline void record(WorldObject* w, int kind, int dx, int dy, int radius) 
   }
 }
 
-// The index's census of entries first..last-1 (whole cells, in census order) for the two active slots.
-// The distance test takes a block of entries at once; the near ones are then recorded in order. Returns 1
-// once both lists are full, when nothing further can change the census.
-static inline int recordRange(int first, int last, int ox, int oy, int radius, int* counts) {
-  for (int base = first; base < last; base += NEAR_LANES) {
-    if (counts[0] >= CENSUS_LIMIT && counts[1] >= CENSUS_LIMIT) {
-      return 1;
-    }
-    unsigned near = nearMask(indexX + base, indexY + base, ox, oy, radius);
-    if (last - base < NEAR_LANES) {
-      near &= (1u << (last - base)) - 1u;
-    }
-    while (near != 0) {
-      const int i = base + std::countr_zero(near);
-      near &= near - 1u;
-      const int kind = indexKind[i];
-      const int count = counts[kind];
-      if (count < CENSUS_LIMIT) {
-        neighbours[kind][count] = indexObject[i];
-        counts[kind] = count + 1;
-      }
-    }
-  }
-  return 0;
-}
-
 static void clearCounts() {
   for (int i = 0; i < CENSUS_KINDS; i++) {
     neighbourCount[i] = 0;
@@ -254,68 +248,185 @@ void takeCensus(const WorldObject* object) {
   });
 }
 
-void takeIndexedCensus(const WorldObject* object) {
-  clearCounts();
-  const int radius = simulation.settings.actionRadius;
-  int counts[ACTIVE_SLOTS] = {0, 0};
+// A stretch of one slot's index entries (whole cells, in census order) and the object's position as
+// shifted for them.
+struct Segment {
+  int first;
+  int last;
+  int ox;
+  int oy;
+};
+
+// The segments of the census of object for slot kind, in census order: one per row, the three cells of a
+// row lying next to each other in the index, or one per cell where a column wraps. Walking a corner cell
+// changes nothing: whoever in it passes the distance test is taken in the order the cell lists give.
+static inline int censusSegments(const WorldObject* object, int kind, Segment* segments) {
   const int cx = object->x / CELL_SIZE;
-  if (cx == 0 || cx == CELL_COLUMNS - 1) {
-    // A column wraps: each cell is walked with its own shift.
-    forNineCells(object, radius, [&](int row, int column, int ox, int oy) {
-      const int cell = row * CELL_COLUMNS + column;
-      recordRange(cellStart[cell], cellStart[cell + 1], ox, oy, radius, counts);
-    });
-  } else {
-    // The three cells of a row lie next to each other in the index, in census order. Walking the corner
-    // cells as well changes nothing, since nobody in them passes the distance test.
-    const int cy = object->y / CELL_SIZE;
-    int first[3];
-    int length[3];
-    int oy[3];
-    int longest = 0;
-    for (int dr = 0; dr < 3; dr++) {
-      int row = cy + dr - 1;
-      oy[dr] = object->y;
-      if (row < 0) {
-        row = CELL_ROWS - 1;
-        oy[dr] += WORLD_HEIGHT;
-      } else if (row >= CELL_ROWS) {
-        row = 0;
-        oy[dr] -= WORLD_HEIGHT;
-      }
-      const int cell = row * CELL_COLUMNS + cx;
-      first[dr] = cellStart[cell - 1];
-      length[dr] = cellStart[cell + 2] - first[dr];
-      longest = length[dr] > longest ? length[dr] : longest;
+  const int cy = object->y / CELL_SIZE;
+  const int* start = cellStart[kind];
+  int count = 0;
+  for (int dr = -1; dr <= 1; dr++) {
+    int row = cy + dr;
+    int oy = object->y;
+    if (row < 0) {
+      row = CELL_ROWS - 1;
+      oy += WORLD_HEIGHT;
+    } else if (row >= CELL_ROWS) {
+      row = 0;
+      oy -= WORLD_HEIGHT;
     }
-    if (longest > NEAR_LANES) {
-      // A crowd: row by row, block by block.
-      for (int dr = 0; dr < 3; dr++) {
-        if (recordRange(first[dr], first[dr] + length[dr], object->x, oy[dr], radius, counts) != 0) {
-          break;
-        }
+    const int cell = row * CELL_COLUMNS + cx;
+    if (cx > 0 && cx < CELL_COLUMNS - 1) {
+      segments[count++] = Segment{start[cell - 1], start[cell + 2], object->x, oy};
+      continue;
+    }
+    // A column wraps: each cell is walked with its own shift.
+    for (int dc = -1; dc <= 1; dc++) {
+      int column = cx + dc;
+      int ox = object->x;
+      if (column < 0) {
+        column = CELL_COLUMNS - 1;
+        ox += WORLD_WIDTH;
+      } else if (column >= CELL_COLUMNS) {
+        column = 0;
+        ox -= WORLD_WIDTH;
       }
-    } else {
-      // Each row fits one block: the three masks make one word, whose bits are walked in census order.
-      // One walk instead of three saves the processor a mispredicted loop end for every row.
-      uint32_t near = 0;
-      for (int dr = 0; dr < 3; dr++) {
-        const unsigned lanes = (1u << length[dr]) - 1u;  // length is 0..8
-        near |= (nearMask(indexX + first[dr], indexY + first[dr], object->x, oy[dr], radius) & lanes) << (8 * dr);
+      const int c = row * CELL_COLUMNS + column;
+      segments[count++] = Segment{start[c], start[c + 1], ox, oy};
+    }
+  }
+  return count;
+}
+
+// The census of one slot: the animals of slot kind within the radius, in census order, into
+// neighbours[kind], stopping once limit of them are found. Returns their number.
+static inline int censusOfSlot(const WorldObject* object, int kind, int limit, int radius) {
+  Segment segments[9];
+  const int count = censusSegments(object, kind, segments);
+  const int16_t* xs = indexX[kind];
+  const int16_t* ys = indexY[kind];
+  WorldObject* const* objects = indexObject[kind];
+  WorldObject** out = neighbours[kind];
+  int found = 0;
+  for (int g = 0; g < count; g++) {
+    const Segment& segment = segments[g];
+    for (int base = segment.first; base < segment.last; base += NEAR_LANES) {
+      unsigned near = nearMask(xs + base, ys + base, segment.ox, segment.oy, radius);
+      if (segment.last - base < NEAR_LANES) {
+        near &= (1u << (segment.last - base)) - 1u;
       }
       while (near != 0) {
-        const int bit = std::countr_zero(near);
-        near &= near - 1u;
-        const int i = first[bit >> 3] + (bit & 7);
-        const int kind = indexKind[i];
-        const int count = counts[kind];
-        if (count < CENSUS_LIMIT) {
-          neighbours[kind][count] = indexObject[i];
-          counts[kind] = count + 1;
+        out[found++] = objects[base + std::countr_zero(near)];
+        if (found >= limit) {
+          return found;
         }
+        near &= near - 1u;
       }
     }
   }
-  neighbourCount[0] = counts[0];
-  neighbourCount[1] = counts[1];
+  return found;
+}
+
+void takeIndexedCensus(const WorldObject* object) {
+  clearCounts();
+  const int radius = simulation.settings.actionRadius;
+  neighbourCount[0] = censusOfSlot(object, 0, CENSUS_LIMIT, radius);
+  neighbourCount[1] = censusOfSlot(object, 1, CENSUS_LIMIT, radius);
+}
+
+// The rows of the census around each cell row: the index of the first cell of each of the rows above, at
+// and below it (wrapped onto the grid), and the shift that brings the object's y next to that row.
+static const struct CensusRows {
+  int cell[CELL_ROWS][3];
+  int shift[CELL_ROWS][3];
+  constexpr CensusRows() : cell(), shift() {
+    for (int cy = 0; cy < CELL_ROWS; cy++) {
+      for (int dr = 0; dr < 3; dr++) {
+        int row = cy + dr - 1;
+        int by = 0;
+        if (row < 0) {
+          row = CELL_ROWS - 1;
+          by = WORLD_HEIGHT;
+        } else if (row >= CELL_ROWS) {
+          row = 0;
+          by = -WORLD_HEIGHT;
+        }
+        cell[cy][dr] = row * CELL_COLUMNS;
+        shift[cy][dr] = by;
+      }
+    }
+  }
+} censusRows;
+
+// The census of one slot over three rows of three cells each (entries first[r]..last[r]-1), the object's
+// y shifted by oy[r]: as censusOfSlot, for an object whose column does not wrap.
+static inline int censusOfThreeRows(int kind, int limit, const int* first, const int* last, int ox, const int* oy,
+                                    int radius) {
+  const int16_t* xs = indexX[kind];
+  const int16_t* ys = indexY[kind];
+  WorldObject* const* objects = indexObject[kind];
+  WorldObject** out = neighbours[kind];
+  int found = 0;
+  for (int r = 0; r < 3; r++) {
+    for (int base = first[r]; base < last[r]; base += NEAR_LANES) {
+      unsigned near = nearMask(xs + base, ys + base, ox, oy[r], radius);
+      if (last[r] - base < NEAR_LANES) {
+        near &= (1u << (last[r] - base)) - 1u;
+      }
+      while (near != 0) {
+        out[found++] = objects[base + std::countr_zero(near)];
+        if (found >= limit) {
+          return found;
+        }
+        near &= near - 1u;
+      }
+    }
+  }
+  return found;
+}
+
+void takeTurnCensus(const WorldObject* object) {
+  const int radius = simulation.settings.actionRadius;
+  const int s = object->speciesIndex;
+  const int x = object->x;
+  const int y = object->y;
+  const int cx = x / CELL_SIZE;
+  if (cx > 0 && cx < CELL_COLUMNS - 1) {
+    const int cy = y / CELL_SIZE;
+    int oy[3];
+    int first[ACTIVE_SLOTS][3];
+    int last[ACTIVE_SLOTS][3];
+    for (int r = 0; r < 3; r++) {
+      const int cell = censusRows.cell[cy][r] + cx;
+      oy[r] = y + censusRows.shift[cy][r];
+      first[0][r] = cellStart[0][cell - 1];
+      last[0][r] = cellStart[0][cell + 2];
+      first[1][r] = cellStart[1][cell - 1];
+      last[1][r] = cellStart[1][cell + 2];
+    }
+    if (s >= ACTIVE_SLOTS) {
+      // A plant weighs both slots in full.
+      neighbourCount[0] = censusOfThreeRows(0, CENSUS_LIMIT, first[0], last[0], x, oy, radius);
+      neighbourCount[1] = censusOfThreeRows(1, CENSUS_LIMIT, first[1], last[1], x, oy, radius);
+      return;
+    }
+    // An animal's own slot counts up to three (itself and two friends): its active gene counts friends up
+    // to two and JOIN follows one of the first three.
+    neighbourCount[s] = censusOfThreeRows(s, OWN_SLOT_LIMIT, first[s], last[s], x, oy, radius);
+    const int o = 1 - s;
+    // Mostly nobody of the other slot is around at all.
+    if (first[o][0] == last[o][0] && first[o][1] == last[o][1] && first[o][2] == last[o][2]) {
+      neighbourCount[o] = 0;
+    } else {
+      neighbourCount[o] = censusOfThreeRows(o, CENSUS_LIMIT, first[o], last[o], x, oy, radius);
+    }
+    return;
+  }
+  if (s >= ACTIVE_SLOTS) {
+    neighbourCount[0] = censusOfSlot(object, 0, CENSUS_LIMIT, radius);
+    neighbourCount[1] = censusOfSlot(object, 1, CENSUS_LIMIT, radius);
+    return;
+  }
+  neighbourCount[s] = censusOfSlot(object, s, OWN_SLOT_LIMIT, radius);
+  neighbourCount[1 - s] = censusOfSlot(object, 1 - s, CENSUS_LIMIT, radius);
 }

@@ -51,6 +51,10 @@ void takeCensus(const WorldObject* object);
 // buildCensusIndex returns -1 when the index has no room; the pass then reads the lists.
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
+// The census a turn needs, from the index: a plant's in full; an animal's own slot only up to OWN_SLOT_LIMIT
+// (nothing in a turn looks further), the other slot in full.
+constexpr int OWN_SLOT_LIMIT = 3;
+void takeTurnCensus(const WorldObject* object);
 // The distance test of the census for NEAR_LANES animals at positions xs[i], ys[i] seen from (ox, oy):
 // bit i is set when animal i lies within the radius. nearMask takes all lanes at once where the processor
 // allows; nearMaskScalar is the plain loop it must agree with.

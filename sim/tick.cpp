@@ -72,7 +72,7 @@ void interactionPass() {
     int count = 0;
     WorldObject* const* objects = indexedScanOrder(&count);
     for (int i = 0; i < count; i++) {
-      takeIndexedCensus(objects[i]);
+      takeTurnCensus(objects[i]);
       objectTurn(objects[i]);
     }
     return;
