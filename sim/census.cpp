@@ -22,6 +22,8 @@ static int scanCount = 0;
 static int censusCapacity = 0;
 // cellStart[k][c]: the first entry of slot k in cell c (row * CELL_COLUMNS + column); one more at the end.
 static int cellStart[ACTIVE_SLOTS][CELL_COUNT + 1];
+// scanStart[c]: the first object of cell c in scanOrder; one more at the end.
+static int scanStart[CELL_COUNT + 1];
 
 // The index kind of every speciesIndex: the active slots, plants, and the rest.
 static const struct KindTable {
@@ -101,6 +103,7 @@ int buildCensusIndex() {
   for (int cell = 0; cell < CELL_COUNT; cell++) {
     cellStart[0][cell] = n[0];
     cellStart[1][cell] = n[1];
+    scanStart[cell] = objects;
     for (WorldObject* o = heads[cell]; o != nullptr; o = o->next) {
       if (objects >= censusCapacity) {
         return -1;
@@ -121,6 +124,7 @@ int buildCensusIndex() {
   }
   cellStart[0][CELL_COUNT] = n[0];
   cellStart[1][CELL_COUNT] = n[1];
+  scanStart[CELL_COUNT] = objects;
   scanCount = objects;
   return 0;
 }
@@ -138,27 +142,43 @@ unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, in
   return mask;
 }
 
+// The distance test of one census, prepared once for the object's x and the radius; probeMask tests a block
+// of NEAR_LANES entries against it for the object's (shifted) y.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
 // Eight 16-bit lanes, the width every x86-64 processor has.
 typedef short Lanes __attribute__((vector_size(16)));
 typedef char Bytes __attribute__((vector_size(16)));
 
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+struct Probe {
   Lanes x;
-  Lanes y;
-  std::memcpy(&x, xs, sizeof x);
-  std::memcpy(&y, ys, sizeof y);
+  Lanes limit;
+  int wide;  // radius beyond 8: both differences must be tested as well
+};
+
+static inline Probe makeProbe(int ox, int radius) {
   // Differences and sums stay far inside 16 bits: positions are 0..271 and the object's shifted
   // position lies within one world width or height of them. A radius beyond 16 answers as 16 (both
   // differences are at most 8 then), one below 0 as -1 (nobody is near).
   const short limit = static_cast<short>((radius < -1 ? -1 : (radius > 16 ? 16 : radius)) + 1);
-  const Lanes dx0 = static_cast<short>(ox) - x;
+  Probe probe;
+  probe.x = Lanes{} + static_cast<short>(ox);
+  probe.limit = Lanes{} + limit;
+  probe.wide = radius > CELL_SIZE;
+  return probe;
+}
+
+static inline unsigned probeMask(const Probe& probe, int oy, const int16_t* xs, const int16_t* ys) {
+  Lanes x;
+  Lanes y;
+  std::memcpy(&x, xs, sizeof x);
+  std::memcpy(&y, ys, sizeof y);
+  const Lanes dx0 = probe.x - x;
   const Lanes dy0 = static_cast<short>(oy) - y;
   // Absolute values as the larger of the difference and its negation.
   const Lanes dx = dx0 > -dx0 ? dx0 : -dx0;
   const Lanes dy = dy0 > -dy0 ? dy0 : -dy0;
-  Lanes near = (dx + dy) < limit;
-  if (radius > CELL_SIZE) {
+  Lanes near = (dx + dy) < probe.limit;
+  if (probe.wide) {
     // Within a radius of 8 or less the sum test implies both of these.
     near &= (dx <= CELL_SIZE) & (dy <= CELL_SIZE);
   }
@@ -167,10 +187,23 @@ unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radi
   return static_cast<unsigned>(__builtin_ia32_pmovmskb128(packed)) & 0xFFu;
 }
 #else
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
-  return nearMaskScalar(xs, ys, ox, oy, radius);
+struct Probe {
+  int x;
+  int radius;
+};
+
+static inline Probe makeProbe(int ox, int radius) {
+  return Probe{ox, radius};
+}
+
+static inline unsigned probeMask(const Probe& probe, int oy, const int16_t* xs, const int16_t* ys) {
+  return nearMaskScalar(xs, ys, probe.x, oy, probe.radius);
 }
 #endif
+
+unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+  return probeMask(makeProbe(ox, radius), oy, xs, ys);
+}
 
 WorldObject* const* indexedScanOrder(int* count) {
   *count = scanCount;
@@ -311,7 +344,7 @@ static inline int censusOfSlot(const WorldObject* object, int kind, int limit, i
   for (int g = 0; g < count; g++) {
     const Segment& segment = segments[g];
     for (int base = segment.first; base < segment.last; base += NEAR_LANES) {
-      unsigned near = nearMask(xs + base, ys + base, segment.ox, segment.oy, radius);
+      unsigned near = probeMask(makeProbe(segment.ox, radius), segment.oy, xs + base, ys + base);
       if (segment.last - base < NEAR_LANES) {
         near &= (1u << (segment.last - base)) - 1u;
       }
@@ -359,17 +392,33 @@ static const struct CensusRows {
 } censusRows;
 
 // The census of one slot over three rows of three cells each (entries first[r]..last[r]-1), the object's
-// y shifted by oy[r]: as censusOfSlot, for an object whose column does not wrap.
-static inline int censusOfThreeRows(int kind, int limit, const int* first, const int* last, int ox, const int* oy,
-                                    int radius) {
+// y shifted to oy[r]: as censusOfSlot, for an object whose column does not wrap.
+static inline int censusOfThreeRows(int kind, int limit, const int* first, const int* last, const Probe& probe,
+                                    const int* oy) {
   const int16_t* xs = indexX[kind];
   const int16_t* ys = indexY[kind];
   WorldObject* const* objects = indexObject[kind];
   WorldObject** out = neighbours[kind];
   int found = 0;
+  const int n0 = last[0] - first[0];
+  const int n1 = last[1] - first[1];
+  const int n2 = last[2] - first[2];
+  if ((n0 | n1 | n2) <= NEAR_LANES) {
+    // Each row fits one block: the three masks make one word, whose bits are walked in census order.
+    uint32_t near = probeMask(probe, oy[0], xs + first[0], ys + first[0]) & ((1u << n0) - 1u);
+    near |= (probeMask(probe, oy[1], xs + first[1], ys + first[1]) & ((1u << n1) - 1u)) << NEAR_LANES;
+    near |= (probeMask(probe, oy[2], xs + first[2], ys + first[2]) & ((1u << n2) - 1u)) << (2 * NEAR_LANES);
+    while (near != 0 && found < limit) {
+      const int bit = std::countr_zero(near);
+      near &= near - 1u;
+      out[found++] = objects[first[bit / NEAR_LANES] + bit % NEAR_LANES];
+    }
+    return found;
+  }
+  // A crowd: row by row, block by block.
   for (int r = 0; r < 3; r++) {
     for (int base = first[r]; base < last[r]; base += NEAR_LANES) {
-      unsigned near = nearMask(xs + base, ys + base, ox, oy[r], radius);
+      unsigned near = probeMask(probe, oy[r], xs + base, ys + base);
       if (last[r] - base < NEAR_LANES) {
         near &= (1u << (last[r] - base)) - 1u;
       }
@@ -388,45 +437,75 @@ static inline int censusOfThreeRows(int kind, int limit, const int* first, const
 void takeTurnCensus(const WorldObject* object) {
   const int radius = simulation.settings.actionRadius;
   const int s = object->speciesIndex;
-  const int x = object->x;
-  const int y = object->y;
-  const int cx = x / CELL_SIZE;
-  if (cx > 0 && cx < CELL_COLUMNS - 1) {
-    const int cy = y / CELL_SIZE;
-    int oy[3];
-    int first[ACTIVE_SLOTS][3];
-    int last[ACTIVE_SLOTS][3];
-    for (int r = 0; r < 3; r++) {
-      const int cell = censusRows.cell[cy][r] + cx;
-      oy[r] = y + censusRows.shift[cy][r];
-      first[0][r] = cellStart[0][cell - 1];
-      last[0][r] = cellStart[0][cell + 2];
-      first[1][r] = cellStart[1][cell - 1];
-      last[1][r] = cellStart[1][cell + 2];
-    }
-    if (s >= ACTIVE_SLOTS) {
-      // A plant weighs both slots in full.
-      neighbourCount[0] = censusOfThreeRows(0, CENSUS_LIMIT, first[0], last[0], x, oy, radius);
-      neighbourCount[1] = censusOfThreeRows(1, CENSUS_LIMIT, first[1], last[1], x, oy, radius);
-      return;
-    }
-    // An animal's own slot counts up to three (itself and two friends): its active gene counts friends up
-    // to two and JOIN follows one of the first three.
-    neighbourCount[s] = censusOfThreeRows(s, OWN_SLOT_LIMIT, first[s], last[s], x, oy, radius);
-    const int o = 1 - s;
-    // Mostly nobody of the other slot is around at all.
-    if (first[o][0] == last[o][0] && first[o][1] == last[o][1] && first[o][2] == last[o][2]) {
-      neighbourCount[o] = 0;
-    } else {
-      neighbourCount[o] = censusOfThreeRows(o, CENSUS_LIMIT, first[o], last[o], x, oy, radius);
-    }
-    return;
-  }
   if (s >= ACTIVE_SLOTS) {
+    // A plant weighs both slots in full.
     neighbourCount[0] = censusOfSlot(object, 0, CENSUS_LIMIT, radius);
     neighbourCount[1] = censusOfSlot(object, 1, CENSUS_LIMIT, radius);
     return;
   }
+  // An animal's own slot counts up to three (itself and two friends): its active gene counts friends up
+  // to two and JOIN follows one of the first three.
   neighbourCount[s] = censusOfSlot(object, s, OWN_SLOT_LIMIT, radius);
   neighbourCount[1 - s] = censusOfSlot(object, 1 - s, CENSUS_LIMIT, radius);
+}
+
+int indexedInteractionPass() {
+  if (buildCensusIndex() != 0) {
+    return -1;
+  }
+  const int radius = simulation.settings.actionRadius;
+  for (int cy = 0; cy < CELL_ROWS; cy++) {
+    for (int cx = 0; cx < CELL_COLUMNS; cx++) {
+      const int cell = cy * CELL_COLUMNS + cx;
+      int i = scanStart[cell];
+      const int end = scanStart[cell + 1];
+      if (i == end) {
+        continue;
+      }
+      if (cx == 0 || cx == CELL_COLUMNS - 1) {
+        // A column wraps: the census walks each cell with its own shift.
+        for (; i < end; i++) {
+          takeTurnCensus(scanOrder[i]);
+          objectTurn(scanOrder[i]);
+        }
+        continue;
+      }
+      // Every object of the cell has the same three rows of three cells around it.
+      int first[ACTIVE_SLOTS][3];
+      int last[ACTIVE_SLOTS][3];
+      int shift[3];
+      for (int r = 0; r < 3; r++) {
+        const int rowCell = censusRows.cell[cy][r] + cx;
+        shift[r] = censusRows.shift[cy][r];
+        for (int k = 0; k < ACTIVE_SLOTS; k++) {
+          first[k][r] = cellStart[k][rowCell - 1];
+          last[k][r] = cellStart[k][rowCell + 2];
+        }
+      }
+      int someone[ACTIVE_SLOTS];
+      for (int k = 0; k < ACTIVE_SLOTS; k++) {
+        someone[k] = first[k][0] != last[k][0] || first[k][1] != last[k][1] || first[k][2] != last[k][2];
+      }
+      for (; i < end; i++) {
+        WorldObject* object = scanOrder[i];
+        const Probe probe = makeProbe(object->x, radius);
+        const int oy[3] = {object->y + shift[0], object->y + shift[1], object->y + shift[2]};
+        const int s = object->speciesIndex;
+        if (s < ACTIVE_SLOTS) {
+          // An animal's own slot counts up to three (itself and two friends): its active gene counts
+          // friends up to two and JOIN follows one of the first three. Mostly nobody of the other slot is
+          // around at all.
+          const int o = 1 - s;
+          neighbourCount[s] = censusOfThreeRows(s, OWN_SLOT_LIMIT, first[s], last[s], probe, oy);
+          neighbourCount[o] = someone[o] ? censusOfThreeRows(o, CENSUS_LIMIT, first[o], last[o], probe, oy) : 0;
+        } else {
+          // A plant weighs both slots in full.
+          neighbourCount[0] = someone[0] ? censusOfThreeRows(0, CENSUS_LIMIT, first[0], last[0], probe, oy) : 0;
+          neighbourCount[1] = someone[1] ? censusOfThreeRows(1, CENSUS_LIMIT, first[1], last[1], probe, oy) : 0;
+        }
+        objectTurn(object);
+      }
+    }
+  }
+  return 0;
 }

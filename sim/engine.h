@@ -55,6 +55,9 @@ void takeIndexedCensus(const WorldObject* object);
 // (nothing in a turn looks further), the other slot in full.
 constexpr int OWN_SLOT_LIMIT = 3;
 void takeTurnCensus(const WorldObject* object);
+// The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
+// when the index cannot be built; the pass then reads the lists.
+int indexedInteractionPass();
 // The distance test of the census for NEAR_LANES animals at positions xs[i], ys[i] seen from (ox, oy):
 // bit i is set when animal i lies within the radius. nearMask takes all lanes at once where the processor
 // allows; nearMaskScalar is the plain loop it must agree with.

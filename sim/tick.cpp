@@ -67,14 +67,8 @@ void objectTurn(WorldObject* object) {
 }
 
 void interactionPass() {
-  // No record changes its cell during this pass, so the index built here holds for all of it.
-  if (buildCensusIndex() == 0) {
-    int count = 0;
-    WorldObject* const* objects = indexedScanOrder(&count);
-    for (int i = 0; i < count; i++) {
-      takeTurnCensus(objects[i]);
-      objectTurn(objects[i]);
-    }
+  // No record changes its cell during this pass, so an index built at its start holds for all of it.
+  if (indexedInteractionPass() == 0) {
     return;
   }
   for (int row = 0; row < CELL_ROWS; row++) {
