@@ -8,40 +8,39 @@
 
 // The index of the animals of every cell, taken at the start of the interaction pass. Positions and cell
 // lists do not change during that pass, so a copy taken at its start, in scan order, answers every census
-// of the pass exactly as the lists would. The animals of each active slot are kept apart, each slot's in
-// scan order: a census appends an animal only to its own slot's list, so walking one slot's animals in scan
-// order fills that list exactly as walking all of them would. Positions and records are separate arrays,
-// so that the distance test reads positions only, several at a time.
-constexpr int INDEX_KINDS = 4;  // slots 0 and 1, plants, any other slot (which the index cannot serve)
+// of the pass exactly as the lists would.
+//
+// The animals of each active slot are kept apart, each slot's in scan order: a census appends an animal
+// only to its own slot's list, so walking one slot's animals in scan order fills that list exactly as
+// walking all of them would. Each row of cells is laid out with a copy of its last column in front and a
+// copy of its first column behind, positions shifted by the world's width: the three cells around any
+// column then lie next to each other, in census order, already shifted as the census shifts them.
+//
+// Positions are kept turned by 45 degrees, u = x + y and v = x - y: the distance |dx| + |dy| is the larger
+// of |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. For a
+// radius of 0..8 that is the whole rule (both differences are at most the radius then); any other radius,
+// possible only in a damaged file, makes the census read the lists.
+constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
+constexpr int INDEX_CELLS = CELL_ROWS * INDEX_COLUMNS;
 constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
-static int16_t* indexX[INDEX_KINDS];
-static int16_t* indexY[INDEX_KINDS];
-static WorldObject** indexObject[INDEX_KINDS];
+static int16_t* indexU[ACTIVE_SLOTS];
+static int16_t* indexV[ACTIVE_SLOTS];
+static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
-static int scanCount = 0;
-static int censusCapacity = 0;
-// cellStart[k][c]: the first entry of slot k in cell c (row * CELL_COLUMNS + column); one more at the end.
-static int cellStart[ACTIVE_SLOTS][CELL_COUNT + 1];
-// scanStart[c]: the first object of cell c in scanOrder; one more at the end.
+static int censusCapacity = 0;             // objects the index takes; a slot's arrays take twice as many
+// cellStart[k][r * INDEX_COLUMNS + p]: the first entry of slot k at place p of row r (p = column + 1);
+// one more at the end.
+static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
+// scanStart[c]: the first object of cell c (row * CELL_COLUMNS + column) in scanOrder; one more at the end.
 static int scanStart[CELL_COUNT + 1];
 
-// The index kind of every speciesIndex: the active slots, plants, and the rest.
-static const struct KindTable {
-  uint8_t kind[256];
-  constexpr KindTable() : kind() {
-    for (int i = 0; i < 256; i++) {
-      kind[i] = static_cast<uint8_t>(i < ACTIVE_SLOTS ? i : (i == PLANT_INDEX ? 2 : 3));
-    }
-  }
-} kindOf;
-
 static void freeIndexArrays() {
-  for (int k = 0; k < INDEX_KINDS; k++) {
-    delete[] indexX[k];
-    delete[] indexY[k];
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    delete[] indexU[k];
+    delete[] indexV[k];
     delete[] indexObject[k];
-    indexX[k] = nullptr;
-    indexY[k] = nullptr;
+    indexU[k] = nullptr;
+    indexV[k] = nullptr;
     indexObject[k] = nullptr;
   }
   delete[] scanOrder;
@@ -52,34 +51,34 @@ void reserveCensusIndex(int capacity) {
   if (capacity <= censusCapacity) {
     return;
   }
-  // The distance test reads NEAR_LANES entries at once: spare entries at the end keep a block starting
-  // at any entry inside the arrays.
-  const int room = capacity + NEAR_LANES;
-  int16_t* x[INDEX_KINDS] = {};
-  int16_t* y[INDEX_KINDS] = {};
-  WorldObject** object[INDEX_KINDS] = {};
+  // Every animal may have a copy; the distance test reads NEAR_LANES entries at once, and spare entries
+  // at the end keep a block starting at any entry inside the arrays.
+  const int room = 2 * capacity + NEAR_LANES;
+  int16_t* u[ACTIVE_SLOTS] = {};
+  int16_t* v[ACTIVE_SLOTS] = {};
+  WorldObject** object[ACTIVE_SLOTS] = {};
   bool failed = false;
-  for (int k = 0; k < INDEX_KINDS; k++) {
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
     // Value-initialised: the spare entries are read (and then ignored) by the distance test.
-    x[k] = new (std::nothrow) int16_t[room]();
-    y[k] = new (std::nothrow) int16_t[room]();
+    u[k] = new (std::nothrow) int16_t[room]();
+    v[k] = new (std::nothrow) int16_t[room]();
     object[k] = new (std::nothrow) WorldObject*[room]();
-    failed = failed || x[k] == nullptr || y[k] == nullptr || object[k] == nullptr;
+    failed = failed || u[k] == nullptr || v[k] == nullptr || object[k] == nullptr;
   }
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
   if (failed || order == nullptr) {
-    for (int k = 0; k < INDEX_KINDS; k++) {
-      delete[] x[k];
-      delete[] y[k];
+    for (int k = 0; k < ACTIVE_SLOTS; k++) {
+      delete[] u[k];
+      delete[] v[k];
       delete[] object[k];
     }
     delete[] order;
     return;  // the census keeps reading the cell lists
   }
   releaseCensusIndex();
-  for (int k = 0; k < INDEX_KINDS; k++) {
-    indexX[k] = x[k];
-    indexY[k] = y[k];
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    indexU[k] = u[k];
+    indexV[k] = v[k];
     indexObject[k] = object[k];
   }
   scanOrder = order;
@@ -88,126 +87,291 @@ void reserveCensusIndex(int capacity) {
 
 void releaseCensusIndex() {
   freeIndexArrays();
-  scanCount = 0;
   censusCapacity = 0;
 }
 
-int buildCensusIndex() {
-  scanCount = 0;
-  if (environment.population + environment.plantCount > censusCapacity) {
-    return -1;
-  }
-  int n[INDEX_KINDS] = {0, 0, 0, 0};
-  int objects = 0;
-  WorldObject* const* heads = &environment.cells[0][0];
-  for (int cell = 0; cell < CELL_COUNT; cell++) {
-    cellStart[0][cell] = n[0];
-    cellStart[1][cell] = n[1];
-    scanStart[cell] = objects;
-    for (WorldObject* o = heads[cell]; o != nullptr; o = o->next) {
-      if (objects >= censusCapacity) {
-        return -1;
-      }
-      scanOrder[objects++] = o;
-      // Every object goes to the arrays of its kind without a branch; only the slots' are read back.
-      const int kind = kindOf.kind[o->speciesIndex];
-      const int at = n[kind];
-      indexX[kind][at] = o->x;
-      indexY[kind][at] = o->y;
-      indexObject[kind][at] = o;
-      n[kind] = at + 1;
+// Appends the animals of one cell list to their slots' arrays, x shifted by dx. -1 when a slot's arrays
+// are full (a list longer than the pool: never in a sound world).
+static inline int indexCopies(const WorldObject* head, int dx, int* n) {
+  for (const WorldObject* o = head; o != nullptr; o = o->next) {
+    const int k = o->speciesIndex;
+    if (k >= ACTIVE_SLOTS) {
+      continue;
     }
+    const int at = n[k];
+    if (at >= 2 * censusCapacity) {
+      return -1;
+    }
+    indexU[k][at] = static_cast<int16_t>(o->x + dx + o->y);
+    indexV[k][at] = static_cast<int16_t>(o->x + dx - o->y);
+    indexObject[k][at] = const_cast<WorldObject*>(o);
+    n[k] = at + 1;
   }
-  // The index serves the two slots that take part in a run; animals of any other slot read the lists.
-  if (n[3] != 0) {
-    return -1;
-  }
-  cellStart[0][CELL_COUNT] = n[0];
-  cellStart[1][CELL_COUNT] = n[1];
-  scanStart[CELL_COUNT] = objects;
-  scanCount = objects;
   return 0;
 }
 
-unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+int buildCensusIndex() {
+  const int radius = simulation.settings.actionRadius;
+  if (radius < 0 || radius > CELL_SIZE || environment.population + environment.plantCount > censusCapacity) {
+    return -1;
+  }
+  int n[ACTIVE_SLOTS] = {0, 0};
+  int objects = 0;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    WorldObject* const* heads = environment.cells[row];
+    int* start0 = &cellStart[0][row * INDEX_COLUMNS];
+    int* start1 = &cellStart[1][row * INDEX_COLUMNS];
+    start0[0] = n[0];
+    start1[0] = n[1];
+    if (indexCopies(heads[CELL_COLUMNS - 1], -WORLD_WIDTH, n) != 0) {
+      return -1;
+    }
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      start0[column + 1] = n[0];
+      start1[column + 1] = n[1];
+      scanStart[row * CELL_COLUMNS + column] = objects;
+      for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
+        if (objects >= censusCapacity) {
+          return -1;
+        }
+        scanOrder[objects++] = o;
+        const int k = o->speciesIndex;
+        if (k < ACTIVE_SLOTS) {
+          const int at = n[k];
+          indexU[k][at] = static_cast<int16_t>(o->x + o->y);
+          indexV[k][at] = static_cast<int16_t>(o->x - o->y);
+          indexObject[k][at] = o;
+          n[k] = at + 1;
+        } else if (k != PLANT_INDEX) {
+          // The index serves the two slots that take part in a run; animals of any other slot read the lists.
+          return -1;
+        }
+      }
+    }
+    start0[INDEX_COLUMNS - 1] = n[0];
+    start1[INDEX_COLUMNS - 1] = n[1];
+    if (indexCopies(heads[0], WORLD_WIDTH, n) != 0) {
+      return -1;
+    }
+  }
+  cellStart[0][INDEX_CELLS] = n[0];
+  cellStart[1][INDEX_CELLS] = n[1];
+  scanStart[CELL_COUNT] = objects;
+  return 0;
+}
+
+unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
   unsigned mask = 0;
   for (int lane = 0; lane < NEAR_LANES; lane++) {
-    int dx = ox - xs[lane];
-    int dy = oy - ys[lane];
-    dx = dx < 0 ? -dx : dx;
-    dy = dy < 0 ? -dy : dy;
-    const bool near = (dx <= CELL_SIZE) & (dy <= CELL_SIZE) & (dx + dy <= radius);
+    const int du = ou - us[lane];
+    const int dv = ov - vs[lane];
+    const bool near = (du >= -radius) & (du <= radius) & (dv >= -radius) & (dv <= radius);
     mask |= static_cast<unsigned>(near) << lane;
   }
   return mask;
 }
 
-// The distance test of one census, prepared once for the object's x and the radius; probeMask tests a block
-// of NEAR_LANES entries against it for the object's (shifted) y.
+// The distance test of a block: bit i set when entry i lies within the radius of (ou, ov). The object's
+// coordinates come with the radius added, so that a difference in range is one unsigned comparison with
+// twice the radius.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
 // Eight 16-bit lanes, the width every x86-64 processor has.
 typedef short Lanes __attribute__((vector_size(16)));
 typedef char Bytes __attribute__((vector_size(16)));
 
-struct Probe {
-  Lanes x;
-  Lanes limit;
-  int wide;  // radius beyond 8: both differences must be tested as well
-};
-
-static inline Probe makeProbe(int ox, int radius) {
-  // Differences and sums stay far inside 16 bits: positions are 0..271 and the object's shifted
-  // position lies within one world width or height of them. A radius beyond 16 answers as 16 (both
-  // differences are at most 8 then), one below 0 as -1 (nobody is near).
-  const short limit = static_cast<short>((radius < -1 ? -1 : (radius > 16 ? 16 : radius)) + 1);
-  Probe probe;
-  probe.x = Lanes{} + static_cast<short>(ox);
-  probe.limit = Lanes{} + limit;
-  probe.wide = radius > CELL_SIZE;
-  return probe;
+static inline Lanes broadcast(int value) {
+  return Lanes{} + static_cast<short>(value);
 }
 
-static inline unsigned probeMask(const Probe& probe, int oy, const int16_t* xs, const int16_t* ys) {
-  Lanes x;
-  Lanes y;
-  std::memcpy(&x, xs, sizeof x);
-  std::memcpy(&y, ys, sizeof y);
-  const Lanes dx0 = probe.x - x;
-  const Lanes dy0 = static_cast<short>(oy) - y;
-  // Absolute values as the larger of the difference and its negation.
-  const Lanes dx = dx0 > -dx0 ? dx0 : -dx0;
-  const Lanes dy = dy0 > -dy0 ? dy0 : -dy0;
-  Lanes near = (dx + dy) < probe.limit;
-  if (probe.wide) {
-    // Within a radius of 8 or less the sum test implies both of these.
-    near &= (dx <= CELL_SIZE) & (dy <= CELL_SIZE);
-  }
+static inline unsigned blockMask(Lanes ouPlusRadius, Lanes ovPlusRadius, Lanes twiceRadius, const int16_t* us,
+                                 const int16_t* vs) {
+  Lanes u;
+  Lanes v;
+  std::memcpy(&u, us, sizeof u);
+  std::memcpy(&v, vs, sizeof v);
+  // Differences stay far inside 16 bits: turned positions lie within -272..702 and so does the object's.
+  // A difference below -radius turns into a large unsigned value, which the saturating subtraction keeps.
+  const Lanes du = __builtin_ia32_psubusw128(ouPlusRadius - u, twiceRadius);
+  const Lanes dv = __builtin_ia32_psubusw128(ovPlusRadius - v, twiceRadius);
+  const Lanes near = (du | dv) == Lanes{};
   // Lanes of all ones or all zeros, packed to bytes; the byte signs make the mask.
   const Bytes packed = __builtin_ia32_packsswb128(near, near);
   return static_cast<unsigned>(__builtin_ia32_pmovmskb128(packed)) & 0xFFu;
 }
 #else
-struct Probe {
-  int x;
-  int radius;
-};
+typedef int Lanes;
 
-static inline Probe makeProbe(int ox, int radius) {
-  return Probe{ox, radius};
+static inline Lanes broadcast(int value) {
+  return value;
 }
 
-static inline unsigned probeMask(const Probe& probe, int oy, const int16_t* xs, const int16_t* ys) {
-  return nearMaskScalar(xs, ys, probe.x, oy, probe.radius);
+static inline unsigned blockMask(Lanes ouPlusRadius, Lanes ovPlusRadius, Lanes twiceRadius, const int16_t* us,
+                                 const int16_t* vs) {
+  const int radius = twiceRadius / 2;
+  return squareMaskScalar(us, vs, ouPlusRadius - radius, ovPlusRadius - radius, radius);
 }
 #endif
 
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
-  return probeMask(makeProbe(ox, radius), oy, xs, ys);
+unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
+  return blockMask(broadcast(ou + radius), broadcast(ov + radius), broadcast(2 * radius), us, vs);
 }
 
-WorldObject* const* indexedScanOrder(int* count) {
-  *count = scanCount;
-  return scanOrder;
+// The three rows of three cells around one cell, for one slot: their entries in the index and the lanes
+// of a block that belong to each row when every row fits one block.
+struct CensusRows {
+  int first[3];
+  int count[3];
+  unsigned lanes[3];
+  int small;    // every row fits one block
+  int someone;  // any entry at all
+};
+
+static inline void findCensusRows(int kind, int cx, const int* rowCells, CensusRows* rows) {
+  int longest = 0;
+  for (int r = 0; r < 3; r++) {
+    const int at = rowCells[r] + cx;  // place cx is column cx - 1
+    rows->first[r] = cellStart[kind][at];
+    rows->count[r] = cellStart[kind][at + 3] - rows->first[r];
+    longest = rows->count[r] > longest ? rows->count[r] : longest;
+    rows->lanes[r] = rows->count[r] >= NEAR_LANES ? 0xFFu : (1u << rows->count[r]) - 1u;
+  }
+  rows->small = longest <= NEAR_LANES;
+  rows->someone = longest > 0;
+}
+
+// The census of one slot over its three rows, for an object whose turned position plus the radius is
+// (ou[r], ov[r]) as shifted for row r: the animals within the radius, in census order, into
+// neighbours[kind], stopping once limit of them are found. Returns their number.
+static inline int censusOfRows(int kind, int limit, const CensusRows& rows, const Lanes* ou, const Lanes* ov,
+                               Lanes twiceRadius) {
+  const int16_t* us = indexU[kind];
+  const int16_t* vs = indexV[kind];
+  WorldObject* const* objects = indexObject[kind];
+  WorldObject** out = neighbours[kind];
+  int found = 0;
+  if (rows.small) {
+    // Each row fits one block: the three masks make one word, whose bits are walked in census order.
+    uint32_t near = blockMask(ou[0], ov[0], twiceRadius, us + rows.first[0], vs + rows.first[0]) & rows.lanes[0];
+    near |= (blockMask(ou[1], ov[1], twiceRadius, us + rows.first[1], vs + rows.first[1]) & rows.lanes[1])
+            << NEAR_LANES;
+    near |= (blockMask(ou[2], ov[2], twiceRadius, us + rows.first[2], vs + rows.first[2]) & rows.lanes[2])
+            << (2 * NEAR_LANES);
+    while (near != 0 && found < limit) {
+      const int bit = std::countr_zero(near);
+      near &= near - 1u;
+      out[found++] = objects[rows.first[bit / NEAR_LANES] + bit % NEAR_LANES];
+    }
+    return found;
+  }
+  // A crowd: row by row, block by block.
+  for (int r = 0; r < 3; r++) {
+    const int last = rows.first[r] + rows.count[r];
+    for (int base = rows.first[r]; base < last; base += NEAR_LANES) {
+      unsigned near = blockMask(ou[r], ov[r], twiceRadius, us + base, vs + base);
+      if (last - base < NEAR_LANES) {
+        near &= (1u << (last - base)) - 1u;
+      }
+      while (near != 0) {
+        out[found++] = objects[base + std::countr_zero(near)];
+        if (found >= limit) {
+          return found;
+        }
+        near &= near - 1u;
+      }
+    }
+  }
+  return found;
+}
+
+// For every cell row: the index row of the rows above, at and below it, and the shift of y that brings
+// an object next to each.
+static const struct RowTable {
+  int cell[CELL_ROWS][3];
+  int shift[CELL_ROWS][3];
+  constexpr RowTable() : cell(), shift() {
+    for (int cy = 0; cy < CELL_ROWS; cy++) {
+      for (int r = 0; r < 3; r++) {
+        int row = cy + r - 1;
+        int by = 0;
+        if (row < 0) {
+          row = CELL_ROWS - 1;
+          by = WORLD_HEIGHT;
+        } else if (row >= CELL_ROWS) {
+          row = 0;
+          by = -WORLD_HEIGHT;
+        }
+        cell[cy][r] = row * INDEX_COLUMNS;
+        shift[cy][r] = by;
+      }
+    }
+  }
+} rowTable;
+
+// The object's turned position plus the radius for each of the three rows.
+static inline void turnedPosition(const WorldObject* object, int cy, int radius, Lanes* ou, Lanes* ov) {
+  for (int r = 0; r < 3; r++) {
+    const int y = object->y + rowTable.shift[cy][r];
+    ou[r] = broadcast(object->x + y + radius);
+    ov[r] = broadcast(object->x - y + radius);
+  }
+}
+
+void takeIndexedCensus(const WorldObject* object) {
+  clearCensusCounts();
+  const int radius = simulation.settings.actionRadius;
+  const int cx = object->x / CELL_SIZE;
+  const int cy = object->y / CELL_SIZE;
+  Lanes ou[3];
+  Lanes ov[3];
+  turnedPosition(object, cy, radius, ou, ov);
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    CensusRows rows;
+    findCensusRows(k, cx, rowTable.cell[cy], &rows);
+    neighbourCount[k] = censusOfRows(k, CENSUS_LIMIT, rows, ou, ov, broadcast(2 * radius));
+  }
+}
+
+int indexedInteractionPass() {
+  if (buildCensusIndex() != 0) {
+    return -1;
+  }
+  const int radius = simulation.settings.actionRadius;
+  const Lanes twiceRadius = broadcast(2 * radius);
+  for (int cy = 0; cy < CELL_ROWS; cy++) {
+    for (int cx = 0; cx < CELL_COLUMNS; cx++) {
+      const int cell = cy * CELL_COLUMNS + cx;
+      int i = scanStart[cell];
+      const int end = scanStart[cell + 1];
+      if (i == end) {
+        continue;
+      }
+      // Every object of the cell has the same three rows of three cells around it.
+      CensusRows rows[ACTIVE_SLOTS];
+      findCensusRows(0, cx, rowTable.cell[cy], &rows[0]);
+      findCensusRows(1, cx, rowTable.cell[cy], &rows[1]);
+      for (; i < end; i++) {
+        WorldObject* object = scanOrder[i];
+        Lanes ou[3];
+        Lanes ov[3];
+        turnedPosition(object, cy, radius, ou, ov);
+        const int s = object->speciesIndex;
+        if (s < ACTIVE_SLOTS) {
+          // An animal's own slot counts up to three (itself and two friends): its active gene counts
+          // friends up to two and JOIN follows one of the first three. Mostly nobody of the other slot is
+          // around at all.
+          const int o = 1 - s;
+          neighbourCount[s] = censusOfRows(s, OWN_SLOT_LIMIT, rows[s], ou, ov, twiceRadius);
+          neighbourCount[o] = rows[o].someone ? censusOfRows(o, CENSUS_LIMIT, rows[o], ou, ov, twiceRadius) : 0;
+        } else {
+          // A plant weighs both slots in full.
+          neighbourCount[0] = rows[0].someone ? censusOfRows(0, CENSUS_LIMIT, rows[0], ou, ov, twiceRadius) : 0;
+          neighbourCount[1] = rows[1].someone ? censusOfRows(1, CENSUS_LIMIT, rows[1], ou, ov, twiceRadius) : 0;
+        }
+        objectTurn(object);
+      }
+    }
+  }
+  return 0;
 }
 
 // Calls visit(row, column, shifted x, shifted y) for the nine cells around the object, in census order.
@@ -263,14 +427,14 @@ static inline void record(WorldObject* w, int kind, int dx, int dy, int radius) 
   }
 }
 
-static void clearCounts() {
+void clearCensusCounts() {
   for (int i = 0; i < CENSUS_KINDS; i++) {
     neighbourCount[i] = 0;
   }
 }
 
 void takeCensus(const WorldObject* object) {
-  clearCounts();
+  clearCensusCounts();
   const int radius = simulation.settings.actionRadius;
   forNineCells(object, radius, [radius](int row, int column, int ox, int oy) {
     for (WorldObject* w = environment.cells[row][column]; w != nullptr; w = w->next) {
@@ -279,233 +443,4 @@ void takeCensus(const WorldObject* object) {
       }
     }
   });
-}
-
-// A stretch of one slot's index entries (whole cells, in census order) and the object's position as
-// shifted for them.
-struct Segment {
-  int first;
-  int last;
-  int ox;
-  int oy;
-};
-
-// The segments of the census of object for slot kind, in census order: one per row, the three cells of a
-// row lying next to each other in the index, or one per cell where a column wraps. Walking a corner cell
-// changes nothing: whoever in it passes the distance test is taken in the order the cell lists give.
-static inline int censusSegments(const WorldObject* object, int kind, Segment* segments) {
-  const int cx = object->x / CELL_SIZE;
-  const int cy = object->y / CELL_SIZE;
-  const int* start = cellStart[kind];
-  int count = 0;
-  for (int dr = -1; dr <= 1; dr++) {
-    int row = cy + dr;
-    int oy = object->y;
-    if (row < 0) {
-      row = CELL_ROWS - 1;
-      oy += WORLD_HEIGHT;
-    } else if (row >= CELL_ROWS) {
-      row = 0;
-      oy -= WORLD_HEIGHT;
-    }
-    const int cell = row * CELL_COLUMNS + cx;
-    if (cx > 0 && cx < CELL_COLUMNS - 1) {
-      segments[count++] = Segment{start[cell - 1], start[cell + 2], object->x, oy};
-      continue;
-    }
-    // A column wraps: each cell is walked with its own shift.
-    for (int dc = -1; dc <= 1; dc++) {
-      int column = cx + dc;
-      int ox = object->x;
-      if (column < 0) {
-        column = CELL_COLUMNS - 1;
-        ox += WORLD_WIDTH;
-      } else if (column >= CELL_COLUMNS) {
-        column = 0;
-        ox -= WORLD_WIDTH;
-      }
-      const int c = row * CELL_COLUMNS + column;
-      segments[count++] = Segment{start[c], start[c + 1], ox, oy};
-    }
-  }
-  return count;
-}
-
-// The census of one slot: the animals of slot kind within the radius, in census order, into
-// neighbours[kind], stopping once limit of them are found. Returns their number.
-static inline int censusOfSlot(const WorldObject* object, int kind, int limit, int radius) {
-  Segment segments[9];
-  const int count = censusSegments(object, kind, segments);
-  const int16_t* xs = indexX[kind];
-  const int16_t* ys = indexY[kind];
-  WorldObject* const* objects = indexObject[kind];
-  WorldObject** out = neighbours[kind];
-  int found = 0;
-  for (int g = 0; g < count; g++) {
-    const Segment& segment = segments[g];
-    for (int base = segment.first; base < segment.last; base += NEAR_LANES) {
-      unsigned near = probeMask(makeProbe(segment.ox, radius), segment.oy, xs + base, ys + base);
-      if (segment.last - base < NEAR_LANES) {
-        near &= (1u << (segment.last - base)) - 1u;
-      }
-      while (near != 0) {
-        out[found++] = objects[base + std::countr_zero(near)];
-        if (found >= limit) {
-          return found;
-        }
-        near &= near - 1u;
-      }
-    }
-  }
-  return found;
-}
-
-void takeIndexedCensus(const WorldObject* object) {
-  clearCounts();
-  const int radius = simulation.settings.actionRadius;
-  neighbourCount[0] = censusOfSlot(object, 0, CENSUS_LIMIT, radius);
-  neighbourCount[1] = censusOfSlot(object, 1, CENSUS_LIMIT, radius);
-}
-
-// The rows of the census around each cell row: the index of the first cell of each of the rows above, at
-// and below it (wrapped onto the grid), and the shift that brings the object's y next to that row.
-static const struct CensusRows {
-  int cell[CELL_ROWS][3];
-  int shift[CELL_ROWS][3];
-  constexpr CensusRows() : cell(), shift() {
-    for (int cy = 0; cy < CELL_ROWS; cy++) {
-      for (int dr = 0; dr < 3; dr++) {
-        int row = cy + dr - 1;
-        int by = 0;
-        if (row < 0) {
-          row = CELL_ROWS - 1;
-          by = WORLD_HEIGHT;
-        } else if (row >= CELL_ROWS) {
-          row = 0;
-          by = -WORLD_HEIGHT;
-        }
-        cell[cy][dr] = row * CELL_COLUMNS;
-        shift[cy][dr] = by;
-      }
-    }
-  }
-} censusRows;
-
-// The census of one slot over three rows of three cells each (entries first[r]..last[r]-1), the object's
-// y shifted to oy[r]: as censusOfSlot, for an object whose column does not wrap.
-static inline int censusOfThreeRows(int kind, int limit, const int* first, const int* last, const Probe& probe,
-                                    const int* oy) {
-  const int16_t* xs = indexX[kind];
-  const int16_t* ys = indexY[kind];
-  WorldObject* const* objects = indexObject[kind];
-  WorldObject** out = neighbours[kind];
-  int found = 0;
-  const int n0 = last[0] - first[0];
-  const int n1 = last[1] - first[1];
-  const int n2 = last[2] - first[2];
-  if ((n0 | n1 | n2) <= NEAR_LANES) {
-    // Each row fits one block: the three masks make one word, whose bits are walked in census order.
-    uint32_t near = probeMask(probe, oy[0], xs + first[0], ys + first[0]) & ((1u << n0) - 1u);
-    near |= (probeMask(probe, oy[1], xs + first[1], ys + first[1]) & ((1u << n1) - 1u)) << NEAR_LANES;
-    near |= (probeMask(probe, oy[2], xs + first[2], ys + first[2]) & ((1u << n2) - 1u)) << (2 * NEAR_LANES);
-    while (near != 0 && found < limit) {
-      const int bit = std::countr_zero(near);
-      near &= near - 1u;
-      out[found++] = objects[first[bit / NEAR_LANES] + bit % NEAR_LANES];
-    }
-    return found;
-  }
-  // A crowd: row by row, block by block.
-  for (int r = 0; r < 3; r++) {
-    for (int base = first[r]; base < last[r]; base += NEAR_LANES) {
-      unsigned near = probeMask(probe, oy[r], xs + base, ys + base);
-      if (last[r] - base < NEAR_LANES) {
-        near &= (1u << (last[r] - base)) - 1u;
-      }
-      while (near != 0) {
-        out[found++] = objects[base + std::countr_zero(near)];
-        if (found >= limit) {
-          return found;
-        }
-        near &= near - 1u;
-      }
-    }
-  }
-  return found;
-}
-
-void takeTurnCensus(const WorldObject* object) {
-  const int radius = simulation.settings.actionRadius;
-  const int s = object->speciesIndex;
-  if (s >= ACTIVE_SLOTS) {
-    // A plant weighs both slots in full.
-    neighbourCount[0] = censusOfSlot(object, 0, CENSUS_LIMIT, radius);
-    neighbourCount[1] = censusOfSlot(object, 1, CENSUS_LIMIT, radius);
-    return;
-  }
-  // An animal's own slot counts up to three (itself and two friends): its active gene counts friends up
-  // to two and JOIN follows one of the first three.
-  neighbourCount[s] = censusOfSlot(object, s, OWN_SLOT_LIMIT, radius);
-  neighbourCount[1 - s] = censusOfSlot(object, 1 - s, CENSUS_LIMIT, radius);
-}
-
-int indexedInteractionPass() {
-  if (buildCensusIndex() != 0) {
-    return -1;
-  }
-  const int radius = simulation.settings.actionRadius;
-  for (int cy = 0; cy < CELL_ROWS; cy++) {
-    for (int cx = 0; cx < CELL_COLUMNS; cx++) {
-      const int cell = cy * CELL_COLUMNS + cx;
-      int i = scanStart[cell];
-      const int end = scanStart[cell + 1];
-      if (i == end) {
-        continue;
-      }
-      if (cx == 0 || cx == CELL_COLUMNS - 1) {
-        // A column wraps: the census walks each cell with its own shift.
-        for (; i < end; i++) {
-          takeTurnCensus(scanOrder[i]);
-          objectTurn(scanOrder[i]);
-        }
-        continue;
-      }
-      // Every object of the cell has the same three rows of three cells around it.
-      int first[ACTIVE_SLOTS][3];
-      int last[ACTIVE_SLOTS][3];
-      int shift[3];
-      for (int r = 0; r < 3; r++) {
-        const int rowCell = censusRows.cell[cy][r] + cx;
-        shift[r] = censusRows.shift[cy][r];
-        for (int k = 0; k < ACTIVE_SLOTS; k++) {
-          first[k][r] = cellStart[k][rowCell - 1];
-          last[k][r] = cellStart[k][rowCell + 2];
-        }
-      }
-      int someone[ACTIVE_SLOTS];
-      for (int k = 0; k < ACTIVE_SLOTS; k++) {
-        someone[k] = first[k][0] != last[k][0] || first[k][1] != last[k][1] || first[k][2] != last[k][2];
-      }
-      for (; i < end; i++) {
-        WorldObject* object = scanOrder[i];
-        const Probe probe = makeProbe(object->x, radius);
-        const int oy[3] = {object->y + shift[0], object->y + shift[1], object->y + shift[2]};
-        const int s = object->speciesIndex;
-        if (s < ACTIVE_SLOTS) {
-          // An animal's own slot counts up to three (itself and two friends): its active gene counts
-          // friends up to two and JOIN follows one of the first three. Mostly nobody of the other slot is
-          // around at all.
-          const int o = 1 - s;
-          neighbourCount[s] = censusOfThreeRows(s, OWN_SLOT_LIMIT, first[s], last[s], probe, oy);
-          neighbourCount[o] = someone[o] ? censusOfThreeRows(o, CENSUS_LIMIT, first[o], last[o], probe, oy) : 0;
-        } else {
-          // A plant weighs both slots in full.
-          neighbourCount[0] = someone[0] ? censusOfThreeRows(0, CENSUS_LIMIT, first[0], last[0], probe, oy) : 0;
-          neighbourCount[1] = someone[1] ? censusOfThreeRows(1, CENSUS_LIMIT, first[1], last[1], probe, oy) : 0;
-        }
-        objectTurn(object);
-      }
-    }
-  }
-  return 0;
 }

@@ -47,28 +47,27 @@ void linkIntoCell(WorldObject* object);
 // Interaction pass
 // Census of the animals around an object, read from the cell lists.
 void takeCensus(const WorldObject* object);
+void clearCensusCounts();  // all 13 counts 0
 // The same census from the index of the animals of every cell, built at the start of the pass.
-// buildCensusIndex returns -1 when the index has no room; the pass then reads the lists.
+// buildCensusIndex returns -1 when the index cannot serve (no room, an animal of a slot beyond the two
+// active ones, a radius outside 0..8); the pass then reads the lists.
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
-// The census a turn needs, from the index: a plant's in full; an animal's own slot only up to OWN_SLOT_LIMIT
-// (nothing in a turn looks further), the other slot in full.
-constexpr int OWN_SLOT_LIMIT = 3;
-void takeTurnCensus(const WorldObject* object);
-// The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
-// when the index cannot be built; the pass then reads the lists.
-int indexedInteractionPass();
-// The distance test of the census for NEAR_LANES animals at positions xs[i], ys[i] seen from (ox, oy):
-// bit i is set when animal i lies within the radius. nearMask takes all lanes at once where the processor
-// allows; nearMaskScalar is the plain loop it must agree with.
+// The distance test of the index for NEAR_LANES animals at turned positions us[i] = x + y, vs[i] = x - y,
+// seen from the object's turned position (ou, ov): bit i is set when animal i lies within the radius
+// (0..8), that is when both |ou - us[i]| and |ov - vs[i]| are at most the radius. squareMask takes all lanes
+// at once where the processor allows; squareMaskScalar is the plain loop it must agree with.
 constexpr int NEAR_LANES = 8;
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius);
-unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius);
-// Every object of the cells in scan order, as the last successful buildCensusIndex found them.
-WorldObject* const* indexedScanOrder(int* count);
+unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
+unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();
+// An animal's census needs its own slot only up to OWN_SLOT_LIMIT: nothing in a turn looks further.
+constexpr int OWN_SLOT_LIMIT = 3;
+// The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
+// when the index cannot be built; the pass then reads the lists.
+int indexedInteractionPass();
 TurnCensus chooseBestSpecies(const WorldObject* object);
 void objectTurn(WorldObject* object);
 
