@@ -68,19 +68,18 @@ constexpr int OWN_SLOT_LIMIT = 3;
 // The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
 // when the index cannot be built; the pass then reads the lists.
 int indexedInteractionPass();
-TurnCensus chooseBestSpecies(const WorldObject* object);
-void objectTurn(WorldObject* object);
 
 // Behaviour of an animal
 inline void payMetabolism(Animal* animal) {
-  int cost = animal->energyFraction;
+  // Fraction and metabolism are small and never negative: the arithmetic is unsigned.
+  unsigned cost = animal->energyFraction;
   if (animal->speed == 0) {
-    cost += animal->metabolism / 2 + 1;
+    cost += animal->metabolism / 2u + 1u;
   } else {
     cost += animal->metabolism;
   }
-  animal->energyFraction = static_cast<uint8_t>(cost % 32);
-  animal->energy = clampEnergy(animal->energy - cost / 32);
+  animal->energyFraction = static_cast<uint8_t>(cost % 32u);
+  animal->energy = clampEnergy(animal->energy - static_cast<int>(cost / 32u));
 }
 
 inline int activeGeneIndex(int foes, int friends) {
@@ -112,9 +111,73 @@ inline void movementStep(WorldObject* object, int* newX, int* newY) {
 // Feeding, hunting, mutation, spawning and death
 void plantTurn(Plant* plant, const TurnCensus& census);
 void huntAnimal(Animal* victim, const TurnCensus& census);
-void mutationTests(Animal* animal);
+// The mutation tests after the first draw d (0..99) found at least one rate above it.
+void mutationsAfterDraw(Animal* animal, int d);
+inline void mutationTests(Animal* animal) {
+  const int slot = animal->speciesIndex;
+  const Species& species = speciesTable[slot < SPECIES_SLOTS ? slot : slot % SPECIES_SLOTS];
+  const int d = nextRandom(100);
+  // Every test compares its rate with d first: when none is above it, nothing more is drawn.
+  if (species.geneMutationRate > d || species.metabolismMutationRate > d || species.thresholdMutationRate > d) {
+    mutationsAfterDraw(animal, d);
+  }
+}
 // Spawning test after the movement step; returns the child (already counted) or null. The caller links it.
 WorldObject* spawnChild(WorldObject* parent);
 // Counts a dead object out and returns its record to the explosions or the free list.
 void disposeOfDead(WorldObject* object);
 void ageExplosionMarkers();
+
+// The turn of one object after its census (the interaction pass calls it for every object in scan order).
+inline TurnCensus chooseBestSpecies(const WorldObject* object) {
+  TurnCensus census = {0, 0, -1};
+  const int s = object->speciesIndex;
+  if (s < ACTIVE_SLOTS) {
+    // An animal of an active slot has one other slot to weigh and no tie to break: chosen without a
+    // branch, since whether foes are around is anybody's guess.
+    const int other = 1 - s;
+    const int count = neighbourCount[other];
+    census.friends = neighbourCount[s] - 1;
+    census.best = count > 0 ? count : 0;
+    census.bestSpecies = count > 0 ? other : -1;
+    return census;
+  }
+  if (s != PLANT_INDEX) {
+    census.friends = neighbourCount[s] - 1;
+  }
+  for (int i = 0; i < ACTIVE_SLOTS; i++) {
+    const int count = neighbourCount[i];
+    if (count <= 0 || i == s) {
+      continue;
+    }
+    if (count > census.best) {
+      census.best = count;
+      census.bestSpecies = i;
+    } else if (count == census.best) {
+      // A tie keeps the slot chosen first, but the draw is part of the sequence.
+      nextRandom(32767);
+    }
+  }
+  return census;
+}
+
+inline void objectTurn(WorldObject* object) {
+  object->processed = 0;
+  const TurnCensus census = chooseBestSpecies(object);
+  if (object->speciesIndex == PLANT_INDEX) {
+    plantTurn(object, census);
+    return;
+  }
+  // A team needs at least one hunter, whatever the team size says.
+  if (census.best >= simulation.settings.teamSize && census.bestSpecies >= 0) {
+    huntAnimal(object, census);
+    return;
+  }
+  payMetabolism(object);
+  mutationTests(object);
+  const int allele = object->genes[activeGeneIndex(census.best, census.friends)];
+  // CRUISE keeps going: nothing to do.
+  if (allele != CRUISE) {
+    performAllele(object, allele, census);
+  }
+}
