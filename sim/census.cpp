@@ -12,24 +12,27 @@
 //
 // The animals of each active slot are kept apart, each slot's in scan order: a census appends an animal
 // only to its own slot's list, so walking one slot's animals in scan order fills that list exactly as
-// walking all of them would. Each row of cells is laid out with a copy of its last column in front and a
-// copy of its first column behind, positions shifted by the world's width: the three cells around any
-// column then lie next to each other, in census order, already shifted as the census shifts them.
+// walking all of them would. The grid of cells is laid out with a border of copies: a copy of the last column
+// in front of each row and of the first column behind it, positions shifted by the world's width, and a copy
+// of the last row above the grid and of the first row below it, shifted by the world's height. The nine
+// cells around any cell are then three stretches of the index, in census order, already shifted as the
+// census shifts them.
 //
 // Positions are kept turned by 45 degrees, u = x + y and v = x - y: the distance |dx| + |dy| is the larger
 // of |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. For a
 // radius of 0..8 that is the whole rule (both differences are at most the radius then); any other radius,
 // possible only in a damaged file, makes the census read the lists.
 constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
-constexpr int INDEX_CELLS = CELL_ROWS * INDEX_COLUMNS;
+constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
+constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_COLUMNS;
 constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
 static int16_t* indexU[ACTIVE_SLOTS];
 static int16_t* indexV[ACTIVE_SLOTS];
 static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
-static int censusCapacity = 0;             // objects the index takes; a slot's arrays take twice as many
-// cellStart[k][r * INDEX_COLUMNS + p]: the first entry of slot k at place p of row r (p = column + 1);
-// one more at the end.
+static int censusCapacity = 0;             // objects the index takes; a slot's arrays take four times as many
+// cellStart[k][(row + 1) * INDEX_COLUMNS + column + 1]: the first entry of slot k in the cell (row, column)
+// of the bordered grid, row -1..20 and column -1..34; one more at the end.
 static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
 // scanStart[c]: the first object of cell c (row * CELL_COLUMNS + column) in scanOrder; one more at the end.
 static int scanStart[CELL_COUNT + 1];
@@ -51,9 +54,9 @@ void reserveCensusIndex(int capacity) {
   if (capacity <= censusCapacity) {
     return;
   }
-  // Every animal may have a copy; the distance test reads NEAR_LANES entries at once, and spare entries
-  // at the end keep a block starting at any entry inside the arrays.
-  const int room = 2 * capacity + NEAR_LANES;
+  // An animal in a corner cell has three copies; the distance test reads NEAR_LANES entries at once, and
+  // spare entries at the end keep a block starting at any entry inside the arrays.
+  const int room = 4 * capacity + NEAR_LANES;
   int16_t* u[ACTIVE_SLOTS] = {};
   int16_t* v[ACTIVE_SLOTS] = {};
   WorldObject** object[ACTIVE_SLOTS] = {};
@@ -90,22 +93,41 @@ void releaseCensusIndex() {
   censusCapacity = 0;
 }
 
-// Appends the animals of one cell list to their slots' arrays, x shifted by dx. -1 when a slot's arrays
-// are full (a list longer than the pool: never in a sound world).
-static inline int indexCopies(const WorldObject* head, int dx, int* n) {
+// Appends the animals of one cell list to their slots' arrays, shifted by (dx, dy). -1 when a slot's
+// arrays are full (a list longer than the pool: never in a sound world).
+static inline int indexCopies(const WorldObject* head, int dx, int dy, int* n) {
   for (const WorldObject* o = head; o != nullptr; o = o->next) {
     const int k = o->speciesIndex;
     if (k >= ACTIVE_SLOTS) {
       continue;
     }
     const int at = n[k];
-    if (at >= 2 * censusCapacity) {
+    if (at >= 4 * censusCapacity) {
       return -1;
     }
-    indexU[k][at] = static_cast<int16_t>(o->x + dx + o->y);
-    indexV[k][at] = static_cast<int16_t>(o->x + dx - o->y);
+    const int x = o->x + dx;
+    const int y = o->y + dy;
+    indexU[k][at] = static_cast<int16_t>(x + y);
+    indexV[k][at] = static_cast<int16_t>(x - y);
     indexObject[k][at] = const_cast<WorldObject*>(o);
     n[k] = at + 1;
+  }
+  return 0;
+}
+
+// The copies of one row of cells (row of the grid, its positions shifted by dy), with the copies of its
+// edge columns, into index row indexRow.
+static int indexRowCopies(int row, int dy, int indexRow, int* n) {
+  WorldObject* const* heads = environment.cells[row];
+  for (int place = 0; place < INDEX_COLUMNS; place++) {
+    const int at = indexRow * INDEX_COLUMNS + place;
+    cellStart[0][at] = n[0];
+    cellStart[1][at] = n[1];
+    const int column = place == 0 ? CELL_COLUMNS - 1 : (place == INDEX_COLUMNS - 1 ? 0 : place - 1);
+    const int dx = place == 0 ? -WORLD_WIDTH : (place == INDEX_COLUMNS - 1 ? WORLD_WIDTH : 0);
+    if (indexCopies(heads[column], dx, dy, n) != 0) {
+      return -1;
+    }
   }
   return 0;
 }
@@ -117,13 +139,16 @@ int buildCensusIndex() {
   }
   int n[ACTIVE_SLOTS] = {0, 0};
   int objects = 0;
+  if (indexRowCopies(CELL_ROWS - 1, -WORLD_HEIGHT, 0, n) != 0) {
+    return -1;
+  }
   for (int row = 0; row < CELL_ROWS; row++) {
     WorldObject* const* heads = environment.cells[row];
-    int* start0 = &cellStart[0][row * INDEX_COLUMNS];
-    int* start1 = &cellStart[1][row * INDEX_COLUMNS];
+    int* start0 = &cellStart[0][(row + 1) * INDEX_COLUMNS];
+    int* start1 = &cellStart[1][(row + 1) * INDEX_COLUMNS];
     start0[0] = n[0];
     start1[0] = n[1];
-    if (indexCopies(heads[CELL_COLUMNS - 1], -WORLD_WIDTH, n) != 0) {
+    if (indexCopies(heads[CELL_COLUMNS - 1], -WORLD_WIDTH, 0, n) != 0) {
       return -1;
     }
     for (int column = 0; column < CELL_COLUMNS; column++) {
@@ -150,9 +175,12 @@ int buildCensusIndex() {
     }
     start0[INDEX_COLUMNS - 1] = n[0];
     start1[INDEX_COLUMNS - 1] = n[1];
-    if (indexCopies(heads[0], WORLD_WIDTH, n) != 0) {
+    if (indexCopies(heads[0], WORLD_WIDTH, 0, n) != 0) {
       return -1;
     }
+  }
+  if (indexRowCopies(0, WORLD_HEIGHT, INDEX_ROWS - 1, n) != 0) {
+    return -1;
   }
   cellStart[0][INDEX_CELLS] = n[0];
   cellStart[1][INDEX_CELLS] = n[1];
@@ -216,58 +244,38 @@ unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int ra
   return blockMask(broadcast(ou + radius), broadcast(ov + radius), broadcast(2 * radius), us, vs);
 }
 
-// The three rows of three cells around one cell, for one slot: their entries in the index and the lanes
-// of a block that belong to each row when every row fits one block.
-struct CensusRows {
-  int first[3];
-  int count[3];
-  unsigned lanes[3];
-  int small;    // every row fits one block
-  int someone;  // any entry at all
-};
-
-static inline void findCensusRows(int kind, int cx, const int* rowCells, CensusRows* rows) {
-  int longest = 0;
-  for (int r = 0; r < 3; r++) {
-    const int at = rowCells[r] + cx;  // place cx is column cx - 1
-    rows->first[r] = cellStart[kind][at];
-    rows->count[r] = cellStart[kind][at + 3] - rows->first[r];
-    longest = rows->count[r] > longest ? rows->count[r] : longest;
-    rows->lanes[r] = rows->count[r] >= NEAR_LANES ? 0xFFu : (1u << rows->count[r]) - 1u;
-  }
-  rows->small = longest <= NEAR_LANES;
-  rows->someone = longest > 0;
-}
-
-// The census of one slot over its three rows, for an object whose turned position plus the radius is
-// (ou[r], ov[r]) as shifted for row r: the animals within the radius, in census order, into
-// neighbours[kind], stopping once limit of them are found. Returns their number.
-static inline int censusOfRows(int kind, int limit, const CensusRows& rows, const Lanes* ou, const Lanes* ov,
-                               Lanes twiceRadius) {
+// The census of one slot around the cell whose bordered-grid entry is at: the animals within the radius of
+// the turned position (u, v) (both plus the radius, as lanes), in census order, into neighbours[kind],
+// stopping once limit of them are found. Returns their number.
+static inline __attribute__((always_inline)) int censusAt(int kind, int at, int limit, Lanes u, Lanes v,
+                                                          Lanes twiceRadius) {
+  const int* start = cellStart[kind] + at;
+  const int first[3] = {start[-INDEX_COLUMNS - 1], start[-1], start[INDEX_COLUMNS - 1]};
+  const int count[3] = {start[-INDEX_COLUMNS + 2] - first[0], start[2] - first[1],
+                        start[INDEX_COLUMNS + 2] - first[2]};
   const int16_t* us = indexU[kind];
   const int16_t* vs = indexV[kind];
   WorldObject* const* objects = indexObject[kind];
   WorldObject** out = neighbours[kind];
   int found = 0;
-  if (rows.small) {
+  if ((count[0] | count[1] | count[2]) <= NEAR_LANES) {
     // Each row fits one block: the three masks make one word, whose bits are walked in census order.
-    uint32_t near = blockMask(ou[0], ov[0], twiceRadius, us + rows.first[0], vs + rows.first[0]) & rows.lanes[0];
-    near |= (blockMask(ou[1], ov[1], twiceRadius, us + rows.first[1], vs + rows.first[1]) & rows.lanes[1])
-            << NEAR_LANES;
-    near |= (blockMask(ou[2], ov[2], twiceRadius, us + rows.first[2], vs + rows.first[2]) & rows.lanes[2])
+    uint32_t near = blockMask(u, v, twiceRadius, us + first[0], vs + first[0]) & ((1u << count[0]) - 1u);
+    near |= (blockMask(u, v, twiceRadius, us + first[1], vs + first[1]) & ((1u << count[1]) - 1u)) << NEAR_LANES;
+    near |= (blockMask(u, v, twiceRadius, us + first[2], vs + first[2]) & ((1u << count[2]) - 1u))
             << (2 * NEAR_LANES);
     while (near != 0 && found < limit) {
       const int bit = std::countr_zero(near);
       near &= near - 1u;
-      out[found++] = objects[rows.first[bit / NEAR_LANES] + bit % NEAR_LANES];
+      out[found++] = objects[first[bit / NEAR_LANES] + bit % NEAR_LANES];
     }
     return found;
   }
   // A crowd: row by row, block by block.
   for (int r = 0; r < 3; r++) {
-    const int last = rows.first[r] + rows.count[r];
-    for (int base = rows.first[r]; base < last; base += NEAR_LANES) {
-      unsigned near = blockMask(ou[r], ov[r], twiceRadius, us + base, vs + base);
+    const int last = first[r] + count[r];
+    for (int base = first[r]; base < last; base += NEAR_LANES) {
+      unsigned near = blockMask(u, v, twiceRadius, us + base, vs + base);
       if (last - base < NEAR_LANES) {
         near &= (1u << (last - base)) - 1u;
       }
@@ -283,51 +291,25 @@ static inline int censusOfRows(int kind, int limit, const CensusRows& rows, cons
   return found;
 }
 
-// For every cell row: the index row of the rows above, at and below it, and the shift of y that brings
-// an object next to each.
-static const struct RowTable {
-  int cell[CELL_ROWS][3];
-  int shift[CELL_ROWS][3];
-  constexpr RowTable() : cell(), shift() {
-    for (int cy = 0; cy < CELL_ROWS; cy++) {
-      for (int r = 0; r < 3; r++) {
-        int row = cy + r - 1;
-        int by = 0;
-        if (row < 0) {
-          row = CELL_ROWS - 1;
-          by = WORLD_HEIGHT;
-        } else if (row >= CELL_ROWS) {
-          row = 0;
-          by = -WORLD_HEIGHT;
-        }
-        cell[cy][r] = row * INDEX_COLUMNS;
-        shift[cy][r] = by;
-      }
-    }
-  }
-} rowTable;
+// Whether any animal of the slot is in the nine cells around the bordered-grid entry at.
+static inline int anyoneAt(int kind, int at) {
+  const int* start = cellStart[kind] + at;
+  return (start[-INDEX_COLUMNS - 1] != start[-INDEX_COLUMNS + 2]) | (start[-1] != start[2]) |
+         (start[INDEX_COLUMNS - 1] != start[INDEX_COLUMNS + 2]);
+}
 
-// The object's turned position plus the radius for each of the three rows.
-static inline void turnedPosition(const WorldObject* object, int cy, int radius, Lanes* ou, Lanes* ov) {
-  for (int r = 0; r < 3; r++) {
-    const int y = object->y + rowTable.shift[cy][r];
-    ou[r] = broadcast(object->x + y + radius);
-    ov[r] = broadcast(object->x - y + radius);
-  }
+static inline int gridEntry(const WorldObject* object) {
+  return (object->y / CELL_SIZE + 1) * INDEX_COLUMNS + object->x / CELL_SIZE + 1;
 }
 
 void takeIndexedCensus(const WorldObject* object) {
   clearCensusCounts();
   const int radius = simulation.settings.actionRadius;
-  const int cx = object->x / CELL_SIZE;
-  const int cy = object->y / CELL_SIZE;
-  Lanes ou[3];
-  Lanes ov[3];
-  turnedPosition(object, cy, radius, ou, ov);
+  const int at = gridEntry(object);
+  const Lanes u = broadcast(object->x + object->y + radius);
+  const Lanes v = broadcast(object->x - object->y + radius);
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    CensusRows rows;
-    findCensusRows(k, cx, rowTable.cell[cy], &rows);
-    neighbourCount[k] = censusOfRows(k, CENSUS_LIMIT, rows, ou, ov, broadcast(2 * radius));
+    neighbourCount[k] = censusAt(k, at, CENSUS_LIMIT, u, v, broadcast(2 * radius));
   }
 }
 
@@ -337,39 +319,25 @@ int indexedInteractionPass() {
   }
   const int radius = simulation.settings.actionRadius;
   const Lanes twiceRadius = broadcast(2 * radius);
-  for (int cy = 0; cy < CELL_ROWS; cy++) {
-    for (int cx = 0; cx < CELL_COLUMNS; cx++) {
-      const int cell = cy * CELL_COLUMNS + cx;
-      int i = scanStart[cell];
-      const int end = scanStart[cell + 1];
-      if (i == end) {
-        continue;
-      }
-      // Every object of the cell has the same three rows of three cells around it.
-      CensusRows rows[ACTIVE_SLOTS];
-      findCensusRows(0, cx, rowTable.cell[cy], &rows[0]);
-      findCensusRows(1, cx, rowTable.cell[cy], &rows[1]);
-      for (; i < end; i++) {
-        WorldObject* object = scanOrder[i];
-        Lanes ou[3];
-        Lanes ov[3];
-        turnedPosition(object, cy, radius, ou, ov);
-        const int s = object->speciesIndex;
-        if (s < ACTIVE_SLOTS) {
-          // An animal's own slot counts up to three (itself and two friends): its active gene counts
-          // friends up to two and JOIN follows one of the first three. Mostly nobody of the other slot is
-          // around at all.
-          const int o = 1 - s;
-          neighbourCount[s] = censusOfRows(s, OWN_SLOT_LIMIT, rows[s], ou, ov, twiceRadius);
-          neighbourCount[o] = rows[o].someone ? censusOfRows(o, CENSUS_LIMIT, rows[o], ou, ov, twiceRadius) : 0;
-        } else {
-          // A plant weighs both slots in full.
-          neighbourCount[0] = rows[0].someone ? censusOfRows(0, CENSUS_LIMIT, rows[0], ou, ov, twiceRadius) : 0;
-          neighbourCount[1] = rows[1].someone ? censusOfRows(1, CENSUS_LIMIT, rows[1], ou, ov, twiceRadius) : 0;
-        }
-        objectTurn(object);
-      }
+  const int count = scanStart[CELL_COUNT];
+  for (int i = 0; i < count; i++) {
+    WorldObject* object = scanOrder[i];
+    const int at = gridEntry(object);
+    const Lanes u = broadcast(object->x + object->y + radius);
+    const Lanes v = broadcast(object->x - object->y + radius);
+    const int s = object->speciesIndex;
+    if (s < ACTIVE_SLOTS) {
+      // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
+      // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
+      const int o = 1 - s;
+      neighbourCount[s] = censusAt(s, at, OWN_SLOT_LIMIT, u, v, twiceRadius);
+      neighbourCount[o] = anyoneAt(o, at) ? censusAt(o, at, CENSUS_LIMIT, u, v, twiceRadius) : 0;
+    } else {
+      // A plant weighs both slots in full.
+      neighbourCount[0] = anyoneAt(0, at) ? censusAt(0, at, CENSUS_LIMIT, u, v, twiceRadius) : 0;
+      neighbourCount[1] = anyoneAt(1, at) ? censusAt(1, at, CENSUS_LIMIT, u, v, twiceRadius) : 0;
     }
+    objectTurn(object);
   }
   return 0;
 }
