@@ -25,6 +25,9 @@ inline int16_t clampEnergy(int value) {
 
 // Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
 inline int wrapCoordinate(int value, int size) {
+  if (static_cast<unsigned>(value) < static_cast<unsigned>(size)) {
+    return value;  // already on the torus: most steps
+  }
   if (value >= size) {
     value -= size;
   } else if (value < 0) {
@@ -94,9 +97,9 @@ void performAllele(Animal* animal, int allele, const TurnCensus& census);
 inline void movementStep(WorldObject* object, int* newX, int* newY) {
   object->heading = object->nextHeading;
   object->speed = object->nextSpeed;
-  const int s = object->stepFraction + object->speed;
-  object->stepFraction = static_cast<uint8_t>(s % 32);
-  const int pixels = s / 32;
+  const unsigned s = object->stepFraction + object->speed;
+  object->stepFraction = static_cast<uint8_t>(s % 32u);
+  const int pixels = static_cast<int>(s / 32u);
   *newX = object->x;
   *newY = object->y;
   if (pixels == 0) {

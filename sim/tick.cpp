@@ -55,13 +55,16 @@ void movementPass() {
         movementStep(object, &newX, &newY);
         object->x = static_cast<int16_t>(newX);
         object->y = static_cast<int16_t>(newY);
-        if (newY / CELL_SIZE == row && newX / CELL_SIZE == column) {
+        // Positions are on the torus, never negative: the cell is an unsigned division.
+        if (static_cast<unsigned>(newY) / CELL_SIZE == static_cast<unsigned>(row) &&
+            static_cast<unsigned>(newX) / CELL_SIZE == static_cast<unsigned>(column)) {
           previousLink = &object->next;
         } else {
           *previousLink = successor;
           linkIntoCell(object);
         }
-        WorldObject* child = spawnChild(object);
+        // spawnChild's first test, asked here: most records are not rich enough and need no call.
+        WorldObject* child = 10 * object->spawnThreshold < object->energy ? spawnChild(object) : nullptr;
         if (child != nullptr) {
           if (child->y / CELL_SIZE == row && child->x / CELL_SIZE == column) {
             child->next = *previousLink;
