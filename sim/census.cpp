@@ -24,15 +24,21 @@
 // possible only in a damaged file, makes the census read the lists.
 constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
 constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
-constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_COLUMNS;
+// Each row of the index ends in NEAR_LANES entries far from everything: a block of the distance test that
+// runs past the three cells of a row reads cells at least nine pixels away in x, then these, so it never
+// finds anybody there and needs no trimming. The row's table of starts has one more place for them.
+constexpr int INDEX_STRIDE = INDEX_COLUMNS + 1;
+constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_STRIDE;
+constexpr int16_t FAR_AWAY = -30000;
 constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
 static int16_t* indexU[ACTIVE_SLOTS];
 static int16_t* indexV[ACTIVE_SLOTS];
 static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
 static int censusCapacity = 0;             // objects the index takes; a slot's arrays take four times as many
-// cellStart[k][(row + 1) * INDEX_COLUMNS + column + 1]: the first entry of slot k in the cell (row, column)
-// of the bordered grid, row -1..20 and column -1..34; one more at the end.
+static int indexRoom = 0;                  // entries of a slot's arrays, the spare block at the end excluded
+// cellStart[k][(row + 1) * INDEX_STRIDE + column + 1]: the first entry of slot k in the cell (row, column)
+// of the bordered grid, row -1..20 and column -1..34, then of the row's far entries; one more at the end.
 static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
 // scanStart[c]: the first object of cell c (row * CELL_COLUMNS + column) in scanOrder; one more at the end.
 static int scanStart[CELL_COUNT + 1];
@@ -56,7 +62,7 @@ void reserveCensusIndex(int capacity) {
   }
   // An animal in a corner cell has three copies; the distance test reads NEAR_LANES entries at once, and
   // spare entries at the end keep a block starting at any entry inside the arrays.
-  const int room = 4 * capacity + NEAR_LANES;
+  const int room = 4 * capacity + INDEX_ROWS * NEAR_LANES + NEAR_LANES;
   int16_t* u[ACTIVE_SLOTS] = {};
   int16_t* v[ACTIVE_SLOTS] = {};
   WorldObject** object[ACTIVE_SLOTS] = {};
@@ -86,11 +92,13 @@ void reserveCensusIndex(int capacity) {
   }
   scanOrder = order;
   censusCapacity = capacity;
+  indexRoom = room - NEAR_LANES;
 }
 
 void releaseCensusIndex() {
   freeIndexArrays();
   censusCapacity = 0;
+  indexRoom = 0;
 }
 
 // Appends the animals of one cell list to their slots' arrays, shifted by (dx, dy). -1 when a slot's
@@ -102,7 +110,7 @@ static inline int indexCopies(const WorldObject* head, int dx, int dy, int* n) {
       continue;
     }
     const int at = n[k];
-    if (at >= 4 * censusCapacity) {
+    if (at >= indexRoom) {
       return -1;
     }
     const int x = o->x + dx;
@@ -115,12 +123,28 @@ static inline int indexCopies(const WorldObject* head, int dx, int dy, int* n) {
   return 0;
 }
 
+// Closes an index row (place INDEX_COLUMNS of indexRow) with its far entries. -1 when there is no room.
+static inline int endIndexRow(int indexRow, int* n) {
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    cellStart[k][indexRow * INDEX_STRIDE + INDEX_COLUMNS] = n[k];
+    if (n[k] + NEAR_LANES > indexRoom) {
+      return -1;
+    }
+    for (int i = 0; i < NEAR_LANES; i++) {
+      indexU[k][n[k] + i] = FAR_AWAY;
+      indexV[k][n[k] + i] = FAR_AWAY;
+    }
+    n[k] += NEAR_LANES;
+  }
+  return 0;
+}
+
 // The copies of one row of cells (row of the grid, its positions shifted by dy), with the copies of its
 // edge columns, into index row indexRow.
 static int indexRowCopies(int row, int dy, int indexRow, int* n) {
   WorldObject* const* heads = environment.cells[row];
   for (int place = 0; place < INDEX_COLUMNS; place++) {
-    const int at = indexRow * INDEX_COLUMNS + place;
+    const int at = indexRow * INDEX_STRIDE + place;
     cellStart[0][at] = n[0];
     cellStart[1][at] = n[1];
     const int column = place == 0 ? CELL_COLUMNS - 1 : (place == INDEX_COLUMNS - 1 ? 0 : place - 1);
@@ -129,7 +153,7 @@ static int indexRowCopies(int row, int dy, int indexRow, int* n) {
       return -1;
     }
   }
-  return 0;
+  return endIndexRow(indexRow, n);
 }
 
 int buildCensusIndex() {
@@ -144,8 +168,8 @@ int buildCensusIndex() {
   }
   for (int row = 0; row < CELL_ROWS; row++) {
     WorldObject* const* heads = environment.cells[row];
-    int* start0 = &cellStart[0][(row + 1) * INDEX_COLUMNS];
-    int* start1 = &cellStart[1][(row + 1) * INDEX_COLUMNS];
+    int* start0 = &cellStart[0][(row + 1) * INDEX_STRIDE];
+    int* start1 = &cellStart[1][(row + 1) * INDEX_STRIDE];
     start0[0] = n[0];
     start1[0] = n[1];
     if (indexCopies(heads[CELL_COLUMNS - 1], -WORLD_WIDTH, 0, n) != 0) {
@@ -175,7 +199,7 @@ int buildCensusIndex() {
     }
     start0[INDEX_COLUMNS - 1] = n[0];
     start1[INDEX_COLUMNS - 1] = n[1];
-    if (indexCopies(heads[0], WORLD_WIDTH, 0, n) != 0) {
+    if (indexCopies(heads[0], WORLD_WIDTH, 0, n) != 0 || endIndexRow(row + 1, n) != 0) {
       return -1;
     }
   }
@@ -250,9 +274,9 @@ unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int ra
 static inline __attribute__((always_inline)) int censusAt(int kind, int at, int limit, Lanes u, Lanes v,
                                                           Lanes twiceRadius) {
   const int* start = cellStart[kind] + at;
-  const int first[3] = {start[-INDEX_COLUMNS - 1], start[-1], start[INDEX_COLUMNS - 1]};
-  const int count[3] = {start[-INDEX_COLUMNS + 2] - first[0], start[2] - first[1],
-                        start[INDEX_COLUMNS + 2] - first[2]};
+  const int first[3] = {start[-INDEX_STRIDE - 1], start[-1], start[INDEX_STRIDE - 1]};
+  const int count[3] = {start[-INDEX_STRIDE + 2] - first[0], start[2] - first[1],
+                        start[INDEX_STRIDE + 2] - first[2]};
   const int16_t* us = indexU[kind];
   const int16_t* vs = indexV[kind];
   WorldObject* const* objects = indexObject[kind];
@@ -260,10 +284,9 @@ static inline __attribute__((always_inline)) int censusAt(int kind, int at, int 
   int found = 0;
   if ((count[0] | count[1] | count[2]) <= NEAR_LANES) {
     // Each row fits one block: the three masks make one word, whose bits are walked in census order.
-    uint32_t near = blockMask(u, v, twiceRadius, us + first[0], vs + first[0]) & ((1u << count[0]) - 1u);
-    near |= (blockMask(u, v, twiceRadius, us + first[1], vs + first[1]) & ((1u << count[1]) - 1u)) << NEAR_LANES;
-    near |= (blockMask(u, v, twiceRadius, us + first[2], vs + first[2]) & ((1u << count[2]) - 1u))
-            << (2 * NEAR_LANES);
+    uint32_t near = blockMask(u, v, twiceRadius, us + first[0], vs + first[0]);
+    near |= blockMask(u, v, twiceRadius, us + first[1], vs + first[1]) << NEAR_LANES;
+    near |= blockMask(u, v, twiceRadius, us + first[2], vs + first[2]) << (2 * NEAR_LANES);
     while (near != 0 && found < limit) {
       const int bit = std::countr_zero(near);
       near &= near - 1u;
@@ -276,9 +299,6 @@ static inline __attribute__((always_inline)) int censusAt(int kind, int at, int 
     const int last = first[r] + count[r];
     for (int base = first[r]; base < last; base += NEAR_LANES) {
       unsigned near = blockMask(u, v, twiceRadius, us + base, vs + base);
-      if (last - base < NEAR_LANES) {
-        near &= (1u << (last - base)) - 1u;
-      }
       while (near != 0) {
         out[found++] = objects[base + std::countr_zero(near)];
         if (found >= limit) {
@@ -294,12 +314,13 @@ static inline __attribute__((always_inline)) int censusAt(int kind, int at, int 
 // Whether any animal of the slot is in the nine cells around the bordered-grid entry at.
 static inline int anyoneAt(int kind, int at) {
   const int* start = cellStart[kind] + at;
-  return (start[-INDEX_COLUMNS - 1] != start[-INDEX_COLUMNS + 2]) | (start[-1] != start[2]) |
-         (start[INDEX_COLUMNS - 1] != start[INDEX_COLUMNS + 2]);
+  return (start[-INDEX_STRIDE - 1] != start[-INDEX_STRIDE + 2]) | (start[-1] != start[2]) |
+         (start[INDEX_STRIDE - 1] != start[INDEX_STRIDE + 2]);
 }
 
 static inline int gridEntry(const WorldObject* object) {
-  return (object->y / CELL_SIZE + 1) * INDEX_COLUMNS + object->x / CELL_SIZE + 1;
+  // Positions are on the torus, never negative: unsigned divisions.
+  return (static_cast<unsigned>(object->y) / CELL_SIZE + 1) * INDEX_STRIDE + static_cast<unsigned>(object->x) / CELL_SIZE + 1;
 }
 
 void takeIndexedCensus(const WorldObject* object) {
