@@ -287,10 +287,13 @@ static inline __attribute__((always_inline)) int censusAt(int kind, int at, int 
     uint32_t near = blockMask(u, v, twiceRadius, us + first[0], vs + first[0]);
     near |= blockMask(u, v, twiceRadius, us + first[1], vs + first[1]) << NEAR_LANES;
     near |= blockMask(u, v, twiceRadius, us + first[2], vs + first[2]) << (2 * NEAR_LANES);
-    while (near != 0 && found < limit) {
+    WorldObject* const* rows[3] = {objects + first[0], objects + first[1], objects + first[2]};
+    for (; near != 0; near &= near - 1u) {
       const int bit = std::countr_zero(near);
-      near &= near - 1u;
-      out[found++] = objects[first[bit / NEAR_LANES] + bit % NEAR_LANES];
+      out[found] = rows[bit / NEAR_LANES][bit % NEAR_LANES];
+      if (++found == limit) {
+        break;
+      }
     }
     return found;
   }

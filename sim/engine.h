@@ -164,7 +164,7 @@ inline TurnCensus chooseBestSpecies(const WorldObject* object) {
   return census;
 }
 
-inline void objectTurn(WorldObject* object) {
+inline __attribute__((always_inline)) void objectTurn(WorldObject* object) {
   object->processed = 0;
   const TurnCensus census = chooseBestSpecies(object);
   if (object->speciesIndex == PLANT_INDEX) {
