@@ -24,15 +24,16 @@
 // possible only in a damaged file, makes the census read the lists.
 constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
 constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
-// Each row of the index ends in NEAR_LANES entries far from everything: a block of the distance test that
+// Each row of the index ends in BLOCK entries far from everything: a block of the distance test that
 // runs past the three cells of a row reads cells at least nine pixels away in x, then these, so it never
 // finds anybody there and needs no trimming. The row's table of starts has one more place for them.
 constexpr int INDEX_STRIDE = INDEX_COLUMNS + 1;
 constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_STRIDE;
 constexpr int16_t FAR_AWAY = -30000;
 constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
-static int16_t* indexU[ACTIVE_SLOTS];
-static int16_t* indexV[ACTIVE_SLOTS];
+// The distance test takes BLOCK entries at once; an entry is its u and v side by side.
+constexpr int BLOCK = 4;
+static int16_t* indexUV[ACTIVE_SLOTS];
 static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
 static int censusCapacity = 0;             // objects the index takes; a slot's arrays take four times as many
@@ -45,11 +46,9 @@ static int scanStart[CELL_COUNT + 1];
 
 static void freeIndexArrays() {
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    delete[] indexU[k];
-    delete[] indexV[k];
+    delete[] indexUV[k];
     delete[] indexObject[k];
-    indexU[k] = nullptr;
-    indexV[k] = nullptr;
+    indexUV[k] = nullptr;
     indexObject[k] = nullptr;
   }
   delete[] scanOrder;
@@ -60,25 +59,22 @@ void reserveCensusIndex(int capacity) {
   if (capacity <= censusCapacity) {
     return;
   }
-  // An animal in a corner cell has three copies; the distance test reads NEAR_LANES entries at once, and
+  // An animal in a corner cell has three copies; the distance test reads BLOCK entries at once, and
   // spare entries at the end keep a block starting at any entry inside the arrays.
-  const int room = 4 * capacity + INDEX_ROWS * NEAR_LANES + NEAR_LANES;
-  int16_t* u[ACTIVE_SLOTS] = {};
-  int16_t* v[ACTIVE_SLOTS] = {};
+  const int room = 4 * capacity + INDEX_ROWS * BLOCK + BLOCK;
+  int16_t* uv[ACTIVE_SLOTS] = {};
   WorldObject** object[ACTIVE_SLOTS] = {};
   bool failed = false;
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
     // Value-initialised: the spare entries are read (and then ignored) by the distance test.
-    u[k] = new (std::nothrow) int16_t[room]();
-    v[k] = new (std::nothrow) int16_t[room]();
+    uv[k] = new (std::nothrow) int16_t[2 * room]();
     object[k] = new (std::nothrow) WorldObject*[room]();
-    failed = failed || u[k] == nullptr || v[k] == nullptr || object[k] == nullptr;
+    failed = failed || uv[k] == nullptr || object[k] == nullptr;
   }
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
   if (failed || order == nullptr) {
     for (int k = 0; k < ACTIVE_SLOTS; k++) {
-      delete[] u[k];
-      delete[] v[k];
+      delete[] uv[k];
       delete[] object[k];
     }
     delete[] order;
@@ -86,13 +82,12 @@ void reserveCensusIndex(int capacity) {
   }
   releaseCensusIndex();
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    indexU[k] = u[k];
-    indexV[k] = v[k];
+    indexUV[k] = uv[k];
     indexObject[k] = object[k];
   }
   scanOrder = order;
   censusCapacity = capacity;
-  indexRoom = room - NEAR_LANES;
+  indexRoom = room - BLOCK;
 }
 
 void releaseCensusIndex() {
@@ -115,8 +110,8 @@ static inline int indexCopies(const WorldObject* head, int dx, int dy, int* n) {
     }
     const int x = o->x + dx;
     const int y = o->y + dy;
-    indexU[k][at] = static_cast<int16_t>(x + y);
-    indexV[k][at] = static_cast<int16_t>(x - y);
+    indexUV[k][2 * at] = static_cast<int16_t>(x + y);
+    indexUV[k][2 * at + 1] = static_cast<int16_t>(x - y);
     indexObject[k][at] = const_cast<WorldObject*>(o);
     n[k] = at + 1;
   }
@@ -127,14 +122,13 @@ static inline int indexCopies(const WorldObject* head, int dx, int dy, int* n) {
 static inline int endIndexRow(int indexRow, int* n) {
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
     cellStart[k][indexRow * INDEX_STRIDE + INDEX_COLUMNS] = n[k];
-    if (n[k] + NEAR_LANES > indexRoom) {
+    if (n[k] + BLOCK > indexRoom) {
       return -1;
     }
-    for (int i = 0; i < NEAR_LANES; i++) {
-      indexU[k][n[k] + i] = FAR_AWAY;
-      indexV[k][n[k] + i] = FAR_AWAY;
-    }
-    n[k] += NEAR_LANES;
+    static const int16_t far[2 * BLOCK] = {FAR_AWAY, FAR_AWAY, FAR_AWAY, FAR_AWAY,
+                                           FAR_AWAY, FAR_AWAY, FAR_AWAY, FAR_AWAY};
+    std::memcpy(indexUV[k] + 2 * n[k], far, sizeof far);
+    n[k] += BLOCK;
   }
   return 0;
 }
@@ -187,8 +181,8 @@ int buildCensusIndex() {
         const int k = o->speciesIndex;
         if (k < ACTIVE_SLOTS) {
           const int at = n[k];
-          indexU[k][at] = static_cast<int16_t>(o->x + o->y);
-          indexV[k][at] = static_cast<int16_t>(o->x - o->y);
+          indexUV[k][2 * at] = static_cast<int16_t>(o->x + o->y);
+          indexUV[k][2 * at + 1] = static_cast<int16_t>(o->x - o->y);
           indexObject[k][at] = o;
           n[k] = at + 1;
         } else if (k != PLANT_INDEX) {
@@ -223,74 +217,91 @@ unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, 
   return mask;
 }
 
-// The distance test of a block: bit i set when entry i lies within the radius of (ou, ov). The object's
-// coordinates come with the radius added, so that a difference in range is one unsigned comparison with
-// twice the radius.
+// The distance test of a block: bit i set when entry i (u and v side by side) lies within the radius of the
+// object. The object's turned position comes with the radius added to both coordinates, so that a
+// difference in range is one unsigned comparison with twice the radius.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
-// Eight 16-bit lanes, the width every x86-64 processor has.
+// Eight 16-bit lanes, the width every x86-64 processor has: four entries.
 typedef short Lanes __attribute__((vector_size(16)));
-typedef char Bytes __attribute__((vector_size(16)));
+typedef int Pairs __attribute__((vector_size(16)));
+typedef float PairSigns __attribute__((vector_size(16)));
 
-static inline Lanes broadcast(int value) {
-  return Lanes{} + static_cast<short>(value);
+static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
+  const short u = static_cast<short>(uPlusRadius);
+  const short v = static_cast<short>(vPlusRadius);
+  return Lanes{u, v, u, v, u, v, u, v};
 }
 
-static inline unsigned blockMask(Lanes ouPlusRadius, Lanes ovPlusRadius, Lanes twiceRadius, const int16_t* us,
-                                 const int16_t* vs) {
-  Lanes u;
-  Lanes v;
-  std::memcpy(&u, us, sizeof u);
-  std::memcpy(&v, vs, sizeof v);
-  // Differences stay far inside 16 bits: turned positions lie within -272..702 and so does the object's.
+static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
+  Lanes block;
+  std::memcpy(&block, entries, sizeof block);
+  // Differences stay far inside 16 bits: turned positions, copies included, lie within -600..870.
   // A difference below -radius turns into a large unsigned value, which the saturating subtraction keeps.
-  const Lanes du = __builtin_ia32_psubusw128(ouPlusRadius - u, twiceRadius);
-  const Lanes dv = __builtin_ia32_psubusw128(ovPlusRadius - v, twiceRadius);
-  const Lanes near = (du | dv) == Lanes{};
-  // Lanes of all ones or all zeros, packed to bytes; the byte signs make the mask.
-  const Bytes packed = __builtin_ia32_packsswb128(near, near);
-  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(packed)) & 0xFFu;
+  const Lanes beyond = __builtin_ia32_psubusw128(object - block, twiceRadius);
+  // An entry is near when both its lanes are 0: its 32 bits all zero, then all ones; their signs make the mask.
+  const Pairs near = reinterpret_cast<Pairs>(beyond) == Pairs{};
+  return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<PairSigns>(near)));
 }
 #else
-typedef int Lanes;
+struct Lanes {
+  int u;
+  int v;
+};
 
-static inline Lanes broadcast(int value) {
-  return value;
+static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
+  return Lanes{uPlusRadius, vPlusRadius};
 }
 
-static inline unsigned blockMask(Lanes ouPlusRadius, Lanes ovPlusRadius, Lanes twiceRadius, const int16_t* us,
-                                 const int16_t* vs) {
-  const int radius = twiceRadius / 2;
-  return squareMaskScalar(us, vs, ouPlusRadius - radius, ovPlusRadius - radius, radius);
+static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
+  unsigned mask = 0;
+  for (int i = 0; i < BLOCK; i++) {
+    const unsigned du = static_cast<uint16_t>(object.u - entries[2 * i]);
+    const unsigned dv = static_cast<uint16_t>(object.v - entries[2 * i + 1]);
+    mask |= static_cast<unsigned>(du <= static_cast<unsigned>(twiceRadius.u) &&
+                                  dv <= static_cast<unsigned>(twiceRadius.v))
+            << i;
+  }
+  return mask;
 }
 #endif
 
 unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
-  return blockMask(broadcast(ou + radius), broadcast(ov + radius), broadcast(2 * radius), us, vs);
+  int16_t entries[2 * NEAR_LANES];
+  for (int i = 0; i < NEAR_LANES; i++) {
+    entries[2 * i] = us[i];
+    entries[2 * i + 1] = vs[i];
+  }
+  const Lanes object = turnedLanes(ou + radius, ov + radius);
+  const Lanes twice = turnedLanes(2 * radius, 2 * radius);
+  unsigned mask = 0;
+  for (int b = 0; b < NEAR_LANES; b += BLOCK) {
+    mask |= blockMask(object, twice, entries + 2 * b) << b;
+  }
+  return mask;
 }
 
 // The census of one slot around the cell whose bordered-grid entry is at: the animals within the radius of
 // the turned position (u, v) (both plus the radius, as lanes), in census order, into neighbours[kind],
 // stopping once limit of them are found. Returns their number.
-static inline __attribute__((always_inline)) int censusAt(int kind, int at, int limit, Lanes u, Lanes v,
+static inline __attribute__((always_inline)) int censusAt(int kind, int at, int limit, Lanes object,
                                                           Lanes twiceRadius) {
   const int* start = cellStart[kind] + at;
   const int first[3] = {start[-INDEX_STRIDE - 1], start[-1], start[INDEX_STRIDE - 1]};
   const int count[3] = {start[-INDEX_STRIDE + 2] - first[0], start[2] - first[1],
                         start[INDEX_STRIDE + 2] - first[2]};
-  const int16_t* us = indexU[kind];
-  const int16_t* vs = indexV[kind];
+  const int16_t* entries = indexUV[kind];
   WorldObject* const* objects = indexObject[kind];
   WorldObject** out = neighbours[kind];
   int found = 0;
-  if ((count[0] | count[1] | count[2]) <= NEAR_LANES) {
+  if ((count[0] <= BLOCK) & (count[1] <= BLOCK) & (count[2] <= BLOCK)) {
     // Each row fits one block: the three masks make one word, whose bits are walked in census order.
-    uint32_t near = blockMask(u, v, twiceRadius, us + first[0], vs + first[0]);
-    near |= blockMask(u, v, twiceRadius, us + first[1], vs + first[1]) << NEAR_LANES;
-    near |= blockMask(u, v, twiceRadius, us + first[2], vs + first[2]) << (2 * NEAR_LANES);
+    uint32_t near = blockMask(object, twiceRadius, entries + 2 * first[0]);
+    near |= blockMask(object, twiceRadius, entries + 2 * first[1]) << BLOCK;
+    near |= blockMask(object, twiceRadius, entries + 2 * first[2]) << (2 * BLOCK);
     WorldObject* const* rows[3] = {objects + first[0], objects + first[1], objects + first[2]};
     for (; near != 0; near &= near - 1u) {
       const int bit = std::countr_zero(near);
-      out[found] = rows[bit / NEAR_LANES][bit % NEAR_LANES];
+      out[found] = rows[bit / BLOCK][bit % BLOCK];
       if (++found == limit) {
         break;
       }
@@ -300,8 +311,8 @@ static inline __attribute__((always_inline)) int censusAt(int kind, int at, int 
   // A crowd: row by row, block by block.
   for (int r = 0; r < 3; r++) {
     const int last = first[r] + count[r];
-    for (int base = first[r]; base < last; base += NEAR_LANES) {
-      unsigned near = blockMask(u, v, twiceRadius, us + base, vs + base);
+    for (int base = first[r]; base < last; base += BLOCK) {
+      unsigned near = blockMask(object, twiceRadius, entries + 2 * base);
       while (near != 0) {
         out[found++] = objects[base + std::countr_zero(near)];
         if (found >= limit) {
@@ -330,10 +341,9 @@ void takeIndexedCensus(const WorldObject* object) {
   clearCensusCounts();
   const int radius = simulation.settings.actionRadius;
   const int at = gridEntry(object);
-  const Lanes u = broadcast(object->x + object->y + radius);
-  const Lanes v = broadcast(object->x - object->y + radius);
+  const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    neighbourCount[k] = censusAt(k, at, CENSUS_LIMIT, u, v, broadcast(2 * radius));
+    neighbourCount[k] = censusAt(k, at, CENSUS_LIMIT, turned, turnedLanes(2 * radius, 2 * radius));
   }
 }
 
@@ -342,24 +352,23 @@ int indexedInteractionPass() {
     return -1;
   }
   const int radius = simulation.settings.actionRadius;
-  const Lanes twiceRadius = broadcast(2 * radius);
+  const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
   const int count = scanStart[CELL_COUNT];
   for (int i = 0; i < count; i++) {
     WorldObject* object = scanOrder[i];
     const int at = gridEntry(object);
-    const Lanes u = broadcast(object->x + object->y + radius);
-    const Lanes v = broadcast(object->x - object->y + radius);
+    const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
     const int s = object->speciesIndex;
     if (s < ACTIVE_SLOTS) {
       // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
       // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
       const int o = 1 - s;
-      neighbourCount[s] = censusAt(s, at, OWN_SLOT_LIMIT, u, v, twiceRadius);
-      neighbourCount[o] = anyoneAt(o, at) ? censusAt(o, at, CENSUS_LIMIT, u, v, twiceRadius) : 0;
+      neighbourCount[s] = censusAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+      neighbourCount[o] = anyoneAt(o, at) ? censusAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
     } else {
       // A plant weighs both slots in full.
-      neighbourCount[0] = anyoneAt(0, at) ? censusAt(0, at, CENSUS_LIMIT, u, v, twiceRadius) : 0;
-      neighbourCount[1] = anyoneAt(1, at) ? censusAt(1, at, CENSUS_LIMIT, u, v, twiceRadius) : 0;
+      neighbourCount[0] = anyoneAt(0, at) ? censusAt(0, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+      neighbourCount[1] = anyoneAt(1, at) ? censusAt(1, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
     }
     objectTurn(object);
   }
