@@ -30,7 +30,6 @@ constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
 constexpr int INDEX_STRIDE = INDEX_COLUMNS + 1;
 constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_STRIDE;
 constexpr int16_t FAR_AWAY = -30000;
-constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
 // The distance test takes BLOCK entries at once; an entry is its u and v side by side.
 constexpr int BLOCK = 4;
 static int16_t* indexUV[ACTIVE_SLOTS];
@@ -41,8 +40,7 @@ static int indexRoom = 0;                  // entries of a slot's arrays, the sp
 // cellStart[k][(row + 1) * INDEX_STRIDE + column + 1]: the first entry of slot k in the cell (row, column)
 // of the bordered grid, row -1..20 and column -1..34, then of the row's far entries; one more at the end.
 static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
-// scanStart[c]: the first object of cell c (row * CELL_COLUMNS + column) in scanOrder; one more at the end.
-static int scanStart[CELL_COUNT + 1];
+static int scanCount = 0;  // objects in scanOrder
 
 static void freeIndexArrays() {
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
@@ -172,7 +170,6 @@ int buildCensusIndex() {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       start0[column + 1] = n[0];
       start1[column + 1] = n[1];
-      scanStart[row * CELL_COLUMNS + column] = objects;
       for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
         if (objects >= censusCapacity) {
           return -1;
@@ -202,7 +199,7 @@ int buildCensusIndex() {
   }
   cellStart[0][INDEX_CELLS] = n[0];
   cellStart[1][INDEX_CELLS] = n[1];
-  scanStart[CELL_COUNT] = objects;
+  scanCount = objects;
   return 0;
 }
 
@@ -353,7 +350,7 @@ int indexedInteractionPass() {
   }
   const int radius = simulation.settings.actionRadius;
   const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
-  const int count = scanStart[CELL_COUNT];
+  const int count = scanCount;
   for (int i = 0; i < count; i++) {
     WorldObject* object = scanOrder[i];
     const int at = gridEntry(object);
