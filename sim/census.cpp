@@ -235,7 +235,8 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t*
   // Differences stay far inside 16 bits: turned positions, copies included, lie within -600..870.
   // A difference below -radius turns into a large unsigned value, which the saturating subtraction keeps.
   const Lanes beyond = __builtin_ia32_psubusw128(object - block, twiceRadius);
-  // An entry is near when both its lanes are 0: its 32 bits all zero, then all ones; their signs make the mask.
+  // An entry is near when both its lanes are 0: its 32 bits all zero, then all ones; their signs make the
+  // mask.
   const Pairs near = reinterpret_cast<Pairs>(beyond) == Pairs{};
   return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<PairSigns>(near)));
 }
@@ -331,7 +332,8 @@ static inline int anyoneAt(int kind, int at) {
 
 static inline int gridEntry(const WorldObject* object) {
   // Positions are on the torus, never negative: unsigned divisions.
-  return (static_cast<unsigned>(object->y) / CELL_SIZE + 1) * INDEX_STRIDE + static_cast<unsigned>(object->x) / CELL_SIZE + 1;
+  return (static_cast<unsigned>(object->y) / CELL_SIZE + 1) * INDEX_STRIDE +
+         static_cast<unsigned>(object->x) / CELL_SIZE + 1;
 }
 
 void takeIndexedCensus(const WorldObject* object) {

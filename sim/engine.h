@@ -121,7 +121,8 @@ inline void mutationTests(Animal* animal) {
   const Species& species = speciesTable[slot < SPECIES_SLOTS ? slot : slot % SPECIES_SLOTS];
   const int d = nextRandom(100);
   // Every test compares its rate with d first: when none is above it, nothing more is drawn.
-  if (species.geneMutationRate > d || species.metabolismMutationRate > d || species.thresholdMutationRate > d) {
+  if (species.geneMutationRate > d || species.metabolismMutationRate > d ||
+      species.thresholdMutationRate > d) {
     mutationsAfterDraw(animal, d);
   }
 }

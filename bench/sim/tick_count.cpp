@@ -46,9 +46,19 @@ static uint64_t worldHash() {
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        const int64_t values[] = {o->x,       o->y,           o->energy,     o->energyFraction, o->stepFraction,
-                                  o->speed,   o->nextSpeed,   o->heading,    o->nextHeading,    o->speciesIndex,
-                                  o->metabolism, o->spawnThreshold, row * 100 + column};
+        const int64_t values[] = {o->x,
+                                  o->y,
+                                  o->energy,
+                                  o->energyFraction,
+                                  o->stepFraction,
+                                  o->speed,
+                                  o->nextSpeed,
+                                  o->heading,
+                                  o->nextHeading,
+                                  o->speciesIndex,
+                                  o->metabolism,
+                                  o->spawnThreshold,
+                                  row * 100 + column};
         for (int64_t v : values) {
           h = mix(h, v);
         }
