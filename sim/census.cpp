@@ -8,27 +8,48 @@
 
 // The index of the animals of every cell, taken at the start of the interaction pass. Positions and cell
 // lists do not change during that pass, so a copy taken at its start, in scan order, answers every census
-// of the pass exactly as the lists would. The index is kept as separate arrays (positions, slots, records)
-// so that the distance test reads positions only, several at a time.
-static int16_t* indexX = nullptr;
-static int16_t* indexY = nullptr;
-static uint8_t* indexKind = nullptr;
-static WorldObject** indexObject = nullptr;
+// of the pass exactly as the lists would.
+//
+// The animals of each active slot are kept apart, each slot's in scan order: a census appends an animal
+// only to its own slot's list, so walking one slot's animals in scan order fills that list exactly as
+// walking all of them would. The grid of cells is laid out with a border of copies: a copy of the last column
+// in front of each row and of the first column behind it, positions shifted by the world's width, and a copy
+// of the last row above the grid and of the first row below it, shifted by the world's height. The nine
+// cells around any cell are then three stretches of the index, in census order, already shifted as the
+// census shifts them.
+//
+// Positions are kept turned by 45 degrees, u = x + y and v = x - y: the distance |dx| + |dy| is the larger
+// of |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. For a
+// radius of 0..8 that is the whole rule (both differences are at most the radius then); any other radius,
+// possible only in a damaged file, makes the census read the lists.
+constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
+constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
+// Each row of the index ends in BLOCK entries far from everything: a block of the distance test that
+// runs past the three cells of a row reads cells at least nine pixels away in x, then these, so it never
+// finds anybody there and needs no trimming. The row's table of starts has one more place for them.
+constexpr int INDEX_STRIDE = INDEX_COLUMNS + 1;
+constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_STRIDE;
+constexpr int16_t FAR_AWAY = -30000;
+// The distance test takes BLOCK entries at once; an entry is its u and v side by side.
+constexpr int BLOCK = 4;
+static int16_t* indexUV[ACTIVE_SLOTS];
+static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
-static int scanCount = 0;
-static int censusCapacity = 0;
-static int cellStart[CELL_ROWS * CELL_COLUMNS + 1];
+static int censusCapacity = 0;             // objects the index takes; a slot's arrays take four times as many
+static int indexRoom = 0;                  // entries of a slot's arrays, the spare block at the end excluded
+// cellStart[k][(row + 1) * INDEX_STRIDE + column + 1]: the first entry of slot k in the cell (row, column)
+// of the bordered grid, row -1..20 and column -1..34, then of the row's far entries; one more at the end.
+static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
+static int scanCount = 0;  // objects in scanOrder
 
 static void freeIndexArrays() {
-  delete[] indexX;
-  delete[] indexY;
-  delete[] indexKind;
-  delete[] indexObject;
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    delete[] indexUV[k];
+    delete[] indexObject[k];
+    indexUV[k] = nullptr;
+    indexObject[k] = nullptr;
+  }
   delete[] scanOrder;
-  indexX = nullptr;
-  indexY = nullptr;
-  indexKind = nullptr;
-  indexObject = nullptr;
   scanOrder = nullptr;
 }
 
@@ -36,125 +57,321 @@ void reserveCensusIndex(int capacity) {
   if (capacity <= censusCapacity) {
     return;
   }
-  // The distance test reads NEAR_LANES entries at once: spare entries at the end keep a block starting
-  // at any entry inside the arrays.
-  const int room = capacity + NEAR_LANES;
-  // Value-initialised: the spare entries are read (and then ignored) by the distance test.
-  int16_t* x = new (std::nothrow) int16_t[room]();
-  int16_t* y = new (std::nothrow) int16_t[room]();
-  uint8_t* kind = new (std::nothrow) uint8_t[room]();
-  WorldObject** object = new (std::nothrow) WorldObject*[room]();
+  // An animal in a corner cell has three copies; the distance test reads BLOCK entries at once, and
+  // spare entries at the end keep a block starting at any entry inside the arrays.
+  const int room = 4 * capacity + INDEX_ROWS * BLOCK + BLOCK;
+  int16_t* uv[ACTIVE_SLOTS] = {};
+  WorldObject** object[ACTIVE_SLOTS] = {};
+  bool failed = false;
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    // Value-initialised: the spare entries are read (and then ignored) by the distance test.
+    uv[k] = new (std::nothrow) int16_t[2 * room]();
+    object[k] = new (std::nothrow) WorldObject*[room]();
+    failed = failed || uv[k] == nullptr || object[k] == nullptr;
+  }
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
-  if (x == nullptr || y == nullptr || kind == nullptr || object == nullptr || order == nullptr) {
-    delete[] x;
-    delete[] y;
-    delete[] kind;
-    delete[] object;
+  if (failed || order == nullptr) {
+    for (int k = 0; k < ACTIVE_SLOTS; k++) {
+      delete[] uv[k];
+      delete[] object[k];
+    }
     delete[] order;
     return;  // the census keeps reading the cell lists
   }
   releaseCensusIndex();
-  indexX = x;
-  indexY = y;
-  indexKind = kind;
-  indexObject = object;
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    indexUV[k] = uv[k];
+    indexObject[k] = object[k];
+  }
   scanOrder = order;
   censusCapacity = capacity;
+  indexRoom = room - BLOCK;
 }
 
 void releaseCensusIndex() {
   freeIndexArrays();
-  scanCount = 0;
   censusCapacity = 0;
+  indexRoom = 0;
+}
+
+// Appends the animals of one cell list to their slots' arrays, shifted by (dx, dy). -1 when a slot's
+// arrays are full (a list longer than the pool: never in a sound world).
+static inline int indexCopies(const WorldObject* head, int dx, int dy, int* n) {
+  for (const WorldObject* o = head; o != nullptr; o = o->next) {
+    const int k = o->speciesIndex;
+    if (k >= ACTIVE_SLOTS) {
+      continue;
+    }
+    const int at = n[k];
+    if (at >= indexRoom) {
+      return -1;
+    }
+    const int x = o->x + dx;
+    const int y = o->y + dy;
+    indexUV[k][2 * at] = static_cast<int16_t>(x + y);
+    indexUV[k][2 * at + 1] = static_cast<int16_t>(x - y);
+    indexObject[k][at] = const_cast<WorldObject*>(o);
+    n[k] = at + 1;
+  }
+  return 0;
+}
+
+// Closes an index row (place INDEX_COLUMNS of indexRow) with its far entries. -1 when there is no room.
+static inline int endIndexRow(int indexRow, int* n) {
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    cellStart[k][indexRow * INDEX_STRIDE + INDEX_COLUMNS] = n[k];
+    if (n[k] + BLOCK > indexRoom) {
+      return -1;
+    }
+    static const int16_t far[2 * BLOCK] = {FAR_AWAY, FAR_AWAY, FAR_AWAY, FAR_AWAY,
+                                           FAR_AWAY, FAR_AWAY, FAR_AWAY, FAR_AWAY};
+    std::memcpy(indexUV[k] + 2 * n[k], far, sizeof far);
+    n[k] += BLOCK;
+  }
+  return 0;
+}
+
+// The copies of one row of cells (row of the grid, its positions shifted by dy), with the copies of its
+// edge columns, into index row indexRow.
+static int indexRowCopies(int row, int dy, int indexRow, int* n) {
+  WorldObject* const* heads = environment.cells[row];
+  for (int place = 0; place < INDEX_COLUMNS; place++) {
+    const int at = indexRow * INDEX_STRIDE + place;
+    cellStart[0][at] = n[0];
+    cellStart[1][at] = n[1];
+    const int column = place == 0 ? CELL_COLUMNS - 1 : (place == INDEX_COLUMNS - 1 ? 0 : place - 1);
+    const int dx = place == 0 ? -WORLD_WIDTH : (place == INDEX_COLUMNS - 1 ? WORLD_WIDTH : 0);
+    if (indexCopies(heads[column], dx, dy, n) != 0) {
+      return -1;
+    }
+  }
+  return endIndexRow(indexRow, n);
 }
 
 int buildCensusIndex() {
-  scanCount = 0;
-  if (environment.population + environment.plantCount > censusCapacity) {
+  const int radius = simulation.settings.actionRadius;
+  if (radius < 0 || radius > CELL_SIZE || environment.population + environment.plantCount > censusCapacity) {
     return -1;
   }
-  int n = 0;
+  int n[ACTIVE_SLOTS] = {0, 0};
   int objects = 0;
-  int cell = 0;
+  if (indexRowCopies(CELL_ROWS - 1, -WORLD_HEIGHT, 0, n) != 0) {
+    return -1;
+  }
   for (int row = 0; row < CELL_ROWS; row++) {
+    WorldObject* const* heads = environment.cells[row];
+    int* start0 = &cellStart[0][(row + 1) * INDEX_STRIDE];
+    int* start1 = &cellStart[1][(row + 1) * INDEX_STRIDE];
+    start0[0] = n[0];
+    start1[0] = n[1];
+    if (indexCopies(heads[CELL_COLUMNS - 1], -WORLD_WIDTH, 0, n) != 0) {
+      return -1;
+    }
     for (int column = 0; column < CELL_COLUMNS; column++) {
-      cellStart[cell++] = n;
-      for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+      start0[column + 1] = n[0];
+      start1[column + 1] = n[1];
+      for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
         if (objects >= censusCapacity) {
           return -1;
         }
         scanOrder[objects++] = o;
-        const int kind = o->speciesIndex;
-        if (kind == PLANT_INDEX) {
-          continue;
-        }
-        // The index serves the two slots that take part in a run; anything else reads the lists.
-        if (kind >= ACTIVE_SLOTS) {
+        const int k = o->speciesIndex;
+        if (k < ACTIVE_SLOTS) {
+          const int at = n[k];
+          indexUV[k][2 * at] = static_cast<int16_t>(o->x + o->y);
+          indexUV[k][2 * at + 1] = static_cast<int16_t>(o->x - o->y);
+          indexObject[k][at] = o;
+          n[k] = at + 1;
+        } else if (k != PLANT_INDEX) {
+          // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           return -1;
         }
-        indexX[n] = o->x;
-        indexY[n] = o->y;
-        indexKind[n] = static_cast<uint8_t>(kind);
-        indexObject[n] = o;
-        n++;
       }
     }
+    start0[INDEX_COLUMNS - 1] = n[0];
+    start1[INDEX_COLUMNS - 1] = n[1];
+    if (indexCopies(heads[0], WORLD_WIDTH, 0, n) != 0 || endIndexRow(row + 1, n) != 0) {
+      return -1;
+    }
   }
-  cellStart[cell] = n;
+  if (indexRowCopies(0, WORLD_HEIGHT, INDEX_ROWS - 1, n) != 0) {
+    return -1;
+  }
+  cellStart[0][INDEX_CELLS] = n[0];
+  cellStart[1][INDEX_CELLS] = n[1];
   scanCount = objects;
   return 0;
 }
 
-unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
+unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
   unsigned mask = 0;
   for (int lane = 0; lane < NEAR_LANES; lane++) {
-    int dx = ox - xs[lane];
-    int dy = oy - ys[lane];
-    dx = dx < 0 ? -dx : dx;
-    dy = dy < 0 ? -dy : dy;
-    const bool near = (dx <= CELL_SIZE) & (dy <= CELL_SIZE) & (dx + dy <= radius);
+    const int du = ou - us[lane];
+    const int dv = ov - vs[lane];
+    const bool near = (du >= -radius) & (du <= radius) & (dv >= -radius) & (dv <= radius);
     mask |= static_cast<unsigned>(near) << lane;
   }
   return mask;
 }
 
+// The distance test of a block: bit i set when entry i (u and v side by side) lies within the radius of the
+// object. The object's turned position comes with the radius added to both coordinates, so that a
+// difference in range is one unsigned comparison with twice the radius.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__SSE2__)
-// Eight 16-bit lanes, the width every x86-64 processor has.
+// Eight 16-bit lanes, the width every x86-64 processor has: four entries.
 typedef short Lanes __attribute__((vector_size(16)));
-typedef char Bytes __attribute__((vector_size(16)));
+typedef int Pairs __attribute__((vector_size(16)));
+typedef float PairSigns __attribute__((vector_size(16)));
 
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
-  Lanes x;
-  Lanes y;
-  std::memcpy(&x, xs, sizeof x);
-  std::memcpy(&y, ys, sizeof y);
-  // Differences and sums stay far inside 16 bits: positions are 0..271 and the object's shifted
-  // position lies within one world width or height of them. A radius beyond 16 answers as 16 (both
-  // differences are at most 8 then), one below 0 as -1 (nobody is near).
-  const short limit = static_cast<short>((radius < -1 ? -1 : (radius > 16 ? 16 : radius)) + 1);
-  const Lanes dx0 = static_cast<short>(ox) - x;
-  const Lanes dy0 = static_cast<short>(oy) - y;
-  // Absolute values as the larger of the difference and its negation.
-  const Lanes dx = dx0 > -dx0 ? dx0 : -dx0;
-  const Lanes dy = dy0 > -dy0 ? dy0 : -dy0;
-  Lanes near = (dx + dy) < limit;
-  if (radius > CELL_SIZE) {
-    // Within a radius of 8 or less the sum test implies both of these.
-    near &= (dx <= CELL_SIZE) & (dy <= CELL_SIZE);
-  }
-  // Lanes of all ones or all zeros, packed to bytes; the byte signs make the mask.
-  const Bytes packed = __builtin_ia32_packsswb128(near, near);
-  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(packed)) & 0xFFu;
+static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
+  const short u = static_cast<short>(uPlusRadius);
+  const short v = static_cast<short>(vPlusRadius);
+  return Lanes{u, v, u, v, u, v, u, v};
+}
+
+static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
+  Lanes block;
+  std::memcpy(&block, entries, sizeof block);
+  // Differences stay far inside 16 bits: turned positions, copies included, lie within -600..870.
+  // A difference below -radius turns into a large unsigned value, which the saturating subtraction keeps.
+  const Lanes beyond = __builtin_ia32_psubusw128(object - block, twiceRadius);
+  // An entry is near when both its lanes are 0: its 32 bits all zero, then all ones; their signs make the
+  // mask.
+  const Pairs near = reinterpret_cast<Pairs>(beyond) == Pairs{};
+  return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<PairSigns>(near)));
 }
 #else
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius) {
-  return nearMaskScalar(xs, ys, ox, oy, radius);
+struct Lanes {
+  int u;
+  int v;
+};
+
+static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
+  return Lanes{uPlusRadius, vPlusRadius};
+}
+
+static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
+  unsigned mask = 0;
+  for (int i = 0; i < BLOCK; i++) {
+    const unsigned du = static_cast<uint16_t>(object.u - entries[2 * i]);
+    const unsigned dv = static_cast<uint16_t>(object.v - entries[2 * i + 1]);
+    mask |= static_cast<unsigned>(du <= static_cast<unsigned>(twiceRadius.u) &&
+                                  dv <= static_cast<unsigned>(twiceRadius.v))
+            << i;
+  }
+  return mask;
 }
 #endif
 
-WorldObject* const* indexedScanOrder(int* count) {
-  *count = scanCount;
-  return scanOrder;
+unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
+  int16_t entries[2 * NEAR_LANES];
+  for (int i = 0; i < NEAR_LANES; i++) {
+    entries[2 * i] = us[i];
+    entries[2 * i + 1] = vs[i];
+  }
+  const Lanes object = turnedLanes(ou + radius, ov + radius);
+  const Lanes twice = turnedLanes(2 * radius, 2 * radius);
+  unsigned mask = 0;
+  for (int b = 0; b < NEAR_LANES; b += BLOCK) {
+    mask |= blockMask(object, twice, entries + 2 * b) << b;
+  }
+  return mask;
+}
+
+// The census of one slot around the cell whose bordered-grid entry is at: the animals within the radius of
+// the turned position (u, v) (both plus the radius, as lanes), in census order, into neighbours[kind],
+// stopping once limit of them are found. Returns their number.
+static inline __attribute__((always_inline)) int censusAt(int kind, int at, int limit, Lanes object,
+                                                          Lanes twiceRadius) {
+  const int* start = cellStart[kind] + at;
+  const int first[3] = {start[-INDEX_STRIDE - 1], start[-1], start[INDEX_STRIDE - 1]};
+  const int count[3] = {start[-INDEX_STRIDE + 2] - first[0], start[2] - first[1],
+                        start[INDEX_STRIDE + 2] - first[2]};
+  const int16_t* entries = indexUV[kind];
+  WorldObject* const* objects = indexObject[kind];
+  WorldObject** out = neighbours[kind];
+  int found = 0;
+  if ((count[0] <= BLOCK) & (count[1] <= BLOCK) & (count[2] <= BLOCK)) {
+    // Each row fits one block: the three masks make one word, whose bits are walked in census order.
+    uint32_t near = blockMask(object, twiceRadius, entries + 2 * first[0]);
+    near |= blockMask(object, twiceRadius, entries + 2 * first[1]) << BLOCK;
+    near |= blockMask(object, twiceRadius, entries + 2 * first[2]) << (2 * BLOCK);
+    WorldObject* const* rows[3] = {objects + first[0], objects + first[1], objects + first[2]};
+    for (; near != 0; near &= near - 1u) {
+      const int bit = std::countr_zero(near);
+      out[found] = rows[bit / BLOCK][bit % BLOCK];
+      if (++found == limit) {
+        break;
+      }
+    }
+    return found;
+  }
+  // A crowd: row by row, block by block.
+  for (int r = 0; r < 3; r++) {
+    const int last = first[r] + count[r];
+    for (int base = first[r]; base < last; base += BLOCK) {
+      unsigned near = blockMask(object, twiceRadius, entries + 2 * base);
+      while (near != 0) {
+        out[found++] = objects[base + std::countr_zero(near)];
+        if (found >= limit) {
+          return found;
+        }
+        near &= near - 1u;
+      }
+    }
+  }
+  return found;
+}
+
+// Whether any animal of the slot is in the nine cells around the bordered-grid entry at.
+static inline int anyoneAt(int kind, int at) {
+  const int* start = cellStart[kind] + at;
+  return (start[-INDEX_STRIDE - 1] != start[-INDEX_STRIDE + 2]) | (start[-1] != start[2]) |
+         (start[INDEX_STRIDE - 1] != start[INDEX_STRIDE + 2]);
+}
+
+static inline int gridEntry(const WorldObject* object) {
+  // Positions are on the torus, never negative: unsigned divisions.
+  return (static_cast<unsigned>(object->y) / CELL_SIZE + 1) * INDEX_STRIDE +
+         static_cast<unsigned>(object->x) / CELL_SIZE + 1;
+}
+
+void takeIndexedCensus(const WorldObject* object) {
+  clearCensusCounts();
+  const int radius = simulation.settings.actionRadius;
+  const int at = gridEntry(object);
+  const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    neighbourCount[k] = censusAt(k, at, CENSUS_LIMIT, turned, turnedLanes(2 * radius, 2 * radius));
+  }
+}
+
+int indexedInteractionPass() {
+  if (buildCensusIndex() != 0) {
+    return -1;
+  }
+  const int radius = simulation.settings.actionRadius;
+  const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
+  const int count = scanCount;
+  for (int i = 0; i < count; i++) {
+    WorldObject* object = scanOrder[i];
+    const int at = gridEntry(object);
+    const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
+    const int s = object->speciesIndex;
+    if (s < ACTIVE_SLOTS) {
+      // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
+      // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
+      const int o = 1 - s;
+      neighbourCount[s] = censusAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+      neighbourCount[o] = anyoneAt(o, at) ? censusAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+    } else {
+      // A plant weighs both slots in full.
+      neighbourCount[0] = anyoneAt(0, at) ? censusAt(0, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+      neighbourCount[1] = anyoneAt(1, at) ? censusAt(1, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+    }
+    objectTurn(object);
+  }
+  return 0;
 }
 
 // Calls visit(row, column, shifted x, shifted y) for the nine cells around the object, in census order.
@@ -210,40 +427,14 @@ static inline void record(WorldObject* w, int kind, int dx, int dy, int radius) 
   }
 }
 
-// The index's census of entries first..last-1 (whole cells, in census order) for the two active slots.
-// The distance test takes a block of entries at once; the near ones are then recorded in order. Returns 1
-// once both lists are full, when nothing further can change the census.
-static inline int recordRange(int first, int last, int ox, int oy, int radius, int* counts) {
-  for (int base = first; base < last; base += NEAR_LANES) {
-    if (counts[0] >= CENSUS_LIMIT && counts[1] >= CENSUS_LIMIT) {
-      return 1;
-    }
-    unsigned near = nearMask(indexX + base, indexY + base, ox, oy, radius);
-    if (last - base < NEAR_LANES) {
-      near &= (1u << (last - base)) - 1u;
-    }
-    while (near != 0) {
-      const int i = base + std::countr_zero(near);
-      near &= near - 1u;
-      const int kind = indexKind[i];
-      const int count = counts[kind];
-      if (count < CENSUS_LIMIT) {
-        neighbours[kind][count] = indexObject[i];
-        counts[kind] = count + 1;
-      }
-    }
-  }
-  return 0;
-}
-
-static void clearCounts() {
+void clearCensusCounts() {
   for (int i = 0; i < CENSUS_KINDS; i++) {
     neighbourCount[i] = 0;
   }
 }
 
 void takeCensus(const WorldObject* object) {
-  clearCounts();
+  clearCensusCounts();
   const int radius = simulation.settings.actionRadius;
   forNineCells(object, radius, [radius](int row, int column, int ox, int oy) {
     for (WorldObject* w = environment.cells[row][column]; w != nullptr; w = w->next) {
@@ -252,70 +443,4 @@ void takeCensus(const WorldObject* object) {
       }
     }
   });
-}
-
-void takeIndexedCensus(const WorldObject* object) {
-  clearCounts();
-  const int radius = simulation.settings.actionRadius;
-  int counts[ACTIVE_SLOTS] = {0, 0};
-  const int cx = object->x / CELL_SIZE;
-  if (cx == 0 || cx == CELL_COLUMNS - 1) {
-    // A column wraps: each cell is walked with its own shift.
-    forNineCells(object, radius, [&](int row, int column, int ox, int oy) {
-      const int cell = row * CELL_COLUMNS + column;
-      recordRange(cellStart[cell], cellStart[cell + 1], ox, oy, radius, counts);
-    });
-  } else {
-    // The three cells of a row lie next to each other in the index, in census order. Walking the corner
-    // cells as well changes nothing, since nobody in them passes the distance test.
-    const int cy = object->y / CELL_SIZE;
-    int first[3];
-    int length[3];
-    int oy[3];
-    int longest = 0;
-    for (int dr = 0; dr < 3; dr++) {
-      int row = cy + dr - 1;
-      oy[dr] = object->y;
-      if (row < 0) {
-        row = CELL_ROWS - 1;
-        oy[dr] += WORLD_HEIGHT;
-      } else if (row >= CELL_ROWS) {
-        row = 0;
-        oy[dr] -= WORLD_HEIGHT;
-      }
-      const int cell = row * CELL_COLUMNS + cx;
-      first[dr] = cellStart[cell - 1];
-      length[dr] = cellStart[cell + 2] - first[dr];
-      longest = length[dr] > longest ? length[dr] : longest;
-    }
-    if (longest > NEAR_LANES) {
-      // A crowd: row by row, block by block.
-      for (int dr = 0; dr < 3; dr++) {
-        if (recordRange(first[dr], first[dr] + length[dr], object->x, oy[dr], radius, counts) != 0) {
-          break;
-        }
-      }
-    } else {
-      // Each row fits one block: the three masks make one word, whose bits are walked in census order.
-      // One walk instead of three saves the processor a mispredicted loop end for every row.
-      uint32_t near = 0;
-      for (int dr = 0; dr < 3; dr++) {
-        const unsigned lanes = (1u << length[dr]) - 1u;  // length is 0..8
-        near |= (nearMask(indexX + first[dr], indexY + first[dr], object->x, oy[dr], radius) & lanes) << (8 * dr);
-      }
-      while (near != 0) {
-        const int bit = std::countr_zero(near);
-        near &= near - 1u;
-        const int i = first[bit >> 3] + (bit & 7);
-        const int kind = indexKind[i];
-        const int count = counts[kind];
-        if (count < CENSUS_LIMIT) {
-          neighbours[kind][count] = indexObject[i];
-          counts[kind] = count + 1;
-        }
-      }
-    }
-  }
-  neighbourCount[0] = counts[0];
-  neighbourCount[1] = counts[1];
 }

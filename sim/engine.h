@@ -25,6 +25,9 @@ inline int16_t clampEnergy(int value) {
 
 // Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
 inline int wrapCoordinate(int value, int size) {
+  if (static_cast<unsigned>(value) < static_cast<unsigned>(size)) {
+    return value;  // already on the torus: most steps
+  }
   if (value >= size) {
     value -= size;
   } else if (value < 0) {
@@ -47,34 +50,39 @@ void linkIntoCell(WorldObject* object);
 // Interaction pass
 // Census of the animals around an object, read from the cell lists.
 void takeCensus(const WorldObject* object);
+void clearCensusCounts();  // all 13 counts 0
 // The same census from the index of the animals of every cell, built at the start of the pass.
-// buildCensusIndex returns -1 when the index has no room; the pass then reads the lists.
+// buildCensusIndex returns -1 when the index cannot serve (no room, an animal of a slot beyond the two
+// active ones, a radius outside 0..8); the pass then reads the lists.
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
-// The distance test of the census for NEAR_LANES animals at positions xs[i], ys[i] seen from (ox, oy):
-// bit i is set when animal i lies within the radius. nearMask takes all lanes at once where the processor
-// allows; nearMaskScalar is the plain loop it must agree with.
+// The distance test of the index for NEAR_LANES animals at turned positions us[i] = x + y, vs[i] = x - y,
+// seen from the object's turned position (ou, ov): bit i is set when animal i lies within the radius
+// (0..8), that is when both |ou - us[i]| and |ov - vs[i]| are at most the radius. squareMask takes all lanes
+// at once where the processor allows; squareMaskScalar is the plain loop it must agree with.
 constexpr int NEAR_LANES = 8;
-unsigned nearMask(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius);
-unsigned nearMaskScalar(const int16_t* xs, const int16_t* ys, int ox, int oy, int radius);
-// Every object of the cells in scan order, as the last successful buildCensusIndex found them.
-WorldObject* const* indexedScanOrder(int* count);
+unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
+unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();
-TurnCensus chooseBestSpecies(const WorldObject* object);
-void objectTurn(WorldObject* object);
+// An animal's census needs its own slot only up to OWN_SLOT_LIMIT: nothing in a turn looks further.
+constexpr int OWN_SLOT_LIMIT = 3;
+// The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
+// when the index cannot be built; the pass then reads the lists.
+int indexedInteractionPass();
 
 // Behaviour of an animal
 inline void payMetabolism(Animal* animal) {
-  int cost = animal->energyFraction;
+  // Fraction and metabolism are small and never negative: the arithmetic is unsigned.
+  unsigned cost = animal->energyFraction;
   if (animal->speed == 0) {
-    cost += animal->metabolism / 2 + 1;
+    cost += animal->metabolism / 2u + 1u;
   } else {
     cost += animal->metabolism;
   }
-  animal->energyFraction = static_cast<uint8_t>(cost % 32);
-  animal->energy = clampEnergy(animal->energy - cost / 32);
+  animal->energyFraction = static_cast<uint8_t>(cost % 32u);
+  animal->energy = clampEnergy(animal->energy - static_cast<int>(cost / 32u));
 }
 
 inline int activeGeneIndex(int foes, int friends) {
@@ -89,9 +97,9 @@ void performAllele(Animal* animal, int allele, const TurnCensus& census);
 inline void movementStep(WorldObject* object, int* newX, int* newY) {
   object->heading = object->nextHeading;
   object->speed = object->nextSpeed;
-  const int s = object->stepFraction + object->speed;
-  object->stepFraction = static_cast<uint8_t>(s % 32);
-  const int pixels = s / 32;
+  const unsigned s = object->stepFraction + object->speed;
+  object->stepFraction = static_cast<uint8_t>(s % 32u);
+  const int pixels = static_cast<int>(s / 32u);
   *newX = object->x;
   *newY = object->y;
   if (pixels == 0) {
@@ -106,9 +114,74 @@ inline void movementStep(WorldObject* object, int* newX, int* newY) {
 // Feeding, hunting, mutation, spawning and death
 void plantTurn(Plant* plant, const TurnCensus& census);
 void huntAnimal(Animal* victim, const TurnCensus& census);
-void mutationTests(Animal* animal);
+// The mutation tests after the first draw d (0..99) found at least one rate above it.
+void mutationsAfterDraw(Animal* animal, int d);
+inline void mutationTests(Animal* animal) {
+  const int slot = animal->speciesIndex;
+  const Species& species = speciesTable[slot < SPECIES_SLOTS ? slot : slot % SPECIES_SLOTS];
+  const int d = nextRandom(100);
+  // Every test compares its rate with d first: when none is above it, nothing more is drawn.
+  if (species.geneMutationRate > d || species.metabolismMutationRate > d ||
+      species.thresholdMutationRate > d) {
+    mutationsAfterDraw(animal, d);
+  }
+}
 // Spawning test after the movement step; returns the child (already counted) or null. The caller links it.
 WorldObject* spawnChild(WorldObject* parent);
 // Counts a dead object out and returns its record to the explosions or the free list.
 void disposeOfDead(WorldObject* object);
 void ageExplosionMarkers();
+
+// The turn of one object after its census (the interaction pass calls it for every object in scan order).
+inline TurnCensus chooseBestSpecies(const WorldObject* object) {
+  TurnCensus census = {0, 0, -1};
+  const int s = object->speciesIndex;
+  if (s < ACTIVE_SLOTS) {
+    // An animal of an active slot has one other slot to weigh and no tie to break: chosen without a
+    // branch, since whether foes are around is anybody's guess.
+    const int other = 1 - s;
+    const int count = neighbourCount[other];
+    census.friends = neighbourCount[s] - 1;
+    census.best = count > 0 ? count : 0;
+    census.bestSpecies = count > 0 ? other : -1;
+    return census;
+  }
+  if (s != PLANT_INDEX) {
+    census.friends = neighbourCount[s] - 1;
+  }
+  for (int i = 0; i < ACTIVE_SLOTS; i++) {
+    const int count = neighbourCount[i];
+    if (count <= 0 || i == s) {
+      continue;
+    }
+    if (count > census.best) {
+      census.best = count;
+      census.bestSpecies = i;
+    } else if (count == census.best) {
+      // A tie keeps the slot chosen first, but the draw is part of the sequence.
+      nextRandom(32767);
+    }
+  }
+  return census;
+}
+
+inline __attribute__((always_inline)) void objectTurn(WorldObject* object) {
+  object->processed = 0;
+  const TurnCensus census = chooseBestSpecies(object);
+  if (object->speciesIndex == PLANT_INDEX) {
+    plantTurn(object, census);
+    return;
+  }
+  // A team needs at least one hunter, whatever the team size says.
+  if (census.best >= simulation.settings.teamSize && census.bestSpecies >= 0) {
+    huntAnimal(object, census);
+    return;
+  }
+  payMetabolism(object);
+  mutationTests(object);
+  const int allele = object->genes[activeGeneIndex(census.best, census.friends)];
+  // CRUISE keeps going: nothing to do.
+  if (allele != CRUISE) {
+    performAllele(object, allele, census);
+  }
+}

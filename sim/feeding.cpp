@@ -35,9 +35,8 @@ static int clampInt(int value, int low, int high) {
   return value < low ? low : (value > high ? high : value);
 }
 
-void mutationTests(Animal* animal) {
+void mutationsAfterDraw(Animal* animal, int d) {
   const Species& slot = speciesTable[animal->speciesIndex % SPECIES_SLOTS];
-  const int d = nextRandom(100);
   if (slot.geneMutationRate > d && nextRandom(100) > 94) {
     const int allele = nextRandom(16);
     const int gene = nextRandom(9);

@@ -2,6 +2,7 @@
 // and the blockwise distance test must agree with its scalar form.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "sim_fixture.h"
@@ -168,37 +169,46 @@ TEST_F(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainCensus) {
   EXPECT_EQ(fullestList, CENSUS_LIMIT);
 }
 
-TEST(NearMaskTest, BlocksAgreeWithTheScalarTest) {
-  // Positions around a point near a corner, shifted as the census shifts them, for radii in and
-  // outside the usual range; includes the borders dx = 8, dy = 8 and sums of 8 and 9.
-  const int radii[] = {-40000, -1, 0, 1, 7, 8, 9, 16, 17, 100, 40000};
-  const int origins[][2] = {{0, 0}, {271, 159}, {136, 80}, {-1, 3}, {275, 163}};
+TEST(SquareMaskTest, BlocksAgreeWithTheScalarTestAndTheDistanceRule) {
+  // Positions around a point near a corner, shifted as the census shifts them, for every radius the index
+  // serves; includes the borders dx = 8, dy = 8 and sums of 8 and 9.
+  const int origins[][2] = {{0, 0}, {271, 159}, {136, 80}, {-1, 3}, {275, 163}, {-272, 0}, {543, 319}};
   uint16_t state = 7;
   auto next = [&state](int n) {
     state = static_cast<uint16_t>(state * 25891u + 5477u);
     return static_cast<int>((static_cast<uint32_t>(state) * static_cast<uint32_t>(n)) >> 16);
   };
-  for (int radius : radii) {
+  for (int radius = 0; radius <= CELL_SIZE; radius++) {
     for (const auto& origin : origins) {
       for (int trial = 0; trial < 200; trial++) {
-        int16_t xs[NEAR_LANES];
-        int16_t ys[NEAR_LANES];
+        int xs[NEAR_LANES];
+        int ys[NEAR_LANES];
         for (int lane = 0; lane < NEAR_LANES; lane++) {
-          xs[lane] = static_cast<int16_t>(origin[0] - 12 + next(25));
-          ys[lane] = static_cast<int16_t>(origin[1] - 12 + next(25));
+          xs[lane] = origin[0] - 12 + next(25);
+          ys[lane] = origin[1] - 12 + next(25);
         }
         if (trial == 0) {
-          xs[0] = static_cast<int16_t>(origin[0] + 8);
-          ys[0] = static_cast<int16_t>(origin[1]);
-          xs[1] = static_cast<int16_t>(origin[0] - 5);
-          ys[1] = static_cast<int16_t>(origin[1] + 4);
-          xs[2] = static_cast<int16_t>(origin[0] - 4);
-          ys[2] = static_cast<int16_t>(origin[1] - 4);
-          xs[3] = static_cast<int16_t>(origin[0]);
-          ys[3] = static_cast<int16_t>(origin[1] - 9);
+          const int edges[][2] = {{8, 0}, {-5, 4}, {-4, -4}, {0, -9}, {0, 0}, {-8, 0}, {3, -6}, {9, 0}};
+          for (int lane = 0; lane < NEAR_LANES; lane++) {
+            xs[lane] = origin[0] + edges[lane][0];
+            ys[lane] = origin[1] + edges[lane][1];
+          }
         }
-        ASSERT_EQ(nearMask(xs, ys, origin[0], origin[1], radius),
-                  nearMaskScalar(xs, ys, origin[0], origin[1], radius))
+        int16_t us[NEAR_LANES];
+        int16_t vs[NEAR_LANES];
+        unsigned rule = 0;
+        for (int lane = 0; lane < NEAR_LANES; lane++) {
+          us[lane] = static_cast<int16_t>(xs[lane] + ys[lane]);
+          vs[lane] = static_cast<int16_t>(xs[lane] - ys[lane]);
+          const int dx = std::abs(origin[0] - xs[lane]);
+          const int dy = std::abs(origin[1] - ys[lane]);
+          rule |= static_cast<unsigned>(dx <= 8 && dy <= 8 && dx + dy <= radius) << lane;
+        }
+        const int ou = origin[0] + origin[1];
+        const int ov = origin[0] - origin[1];
+        ASSERT_EQ(squareMaskScalar(us, vs, ou, ov, radius), rule)
+            << "radius " << radius << " origin " << origin[0] << "," << origin[1] << " trial " << trial;
+        ASSERT_EQ(squareMask(us, vs, ou, ov, radius), rule)
             << "radius " << radius << " origin " << origin[0] << "," << origin[1] << " trial " << trial;
       }
     }

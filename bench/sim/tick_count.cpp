@@ -1,0 +1,101 @@
+// Runs the benchmark's crowded world for a number of ticks, for instruction counts and exactness checks.
+// usage: sim_ticks TICKS [SEED] [HASH_EVERY]
+// Prints the population at the end; with HASH_EVERY > 0 also a hash of the whole world every that many ticks.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "sim/engine.h"
+#include "sim/run.h"
+
+// 250 animals of each of two species and 100 plants in one central group, placed from the seed
+// (the world of tick_bench.cpp).
+static void buildCrowdedWorld(int seed) {
+  setSimulationDefaults();
+  for (int i = 0; i < SPECIES_SLOTS; i++) {
+    setSpeciesDefaults(speciesTable[i]);
+  }
+  speciesTable[0].actionGenes[0] = ANYDIR;
+  speciesTable[0].actionGenes[1] = JOIN;
+  speciesTable[1].actionGenes[3] = SPLIT;
+  speciesTable[1].actionGenes[4] = LTURN;
+  WorldSettings& s = simulation.settings;
+  s.initialPop = 250;
+  s.maxTotalPop = 500;
+  s.plantMaxPop = 100;
+  s.plantPattern = 1;
+  s.plantSproutRate = 100;
+  s.randomOn = 0;
+  s.randomSeed = static_cast<int16_t>(seed);
+  effectsOn = 0;
+  allocatePool();
+  startSimulation(0);
+  while (environment.plantCount < 100) {
+    sproutPlants();
+  }
+}
+
+static uint64_t mix(uint64_t h, int64_t v) {
+  h ^= static_cast<uint64_t>(v);
+  return h * 1099511628211ull;
+}
+
+// Every observable of the world in scan order, then the markers and the generator.
+static uint64_t worldHash() {
+  uint64_t h = 14695981039346656037ull;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+        const int64_t values[] = {o->x,
+                                  o->y,
+                                  o->energy,
+                                  o->energyFraction,
+                                  o->stepFraction,
+                                  o->speed,
+                                  o->nextSpeed,
+                                  o->heading,
+                                  o->nextHeading,
+                                  o->speciesIndex,
+                                  o->metabolism,
+                                  o->spawnThreshold,
+                                  row * 100 + column};
+        for (int64_t v : values) {
+          h = mix(h, v);
+        }
+        for (int g = 0; g < GENE_COUNT; g++) {
+          h = mix(h, o->genes[g]);
+        }
+      }
+    }
+  }
+  for (const WorldObject* m = environment.explosions; m != nullptr; m = m->next) {
+    h = mix(h, m->x * 1000 + m->y);
+    h = mix(h, m->energy);
+  }
+  h = mix(h, rngState);
+  h = mix(h, environment.population);
+  h = mix(h, environment.plantCount);
+  h = mix(h, freeRecordCount());
+  return h;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: sim_ticks TICKS [SEED] [HASH_EVERY]\n");
+    return 2;
+  }
+  const long ticks = std::atol(argv[1]);
+  const int seed = argc > 2 ? std::atoi(argv[2]) : 1000;
+  const long every = argc > 3 ? std::atol(argv[3]) : 0;
+  buildCrowdedWorld(seed);
+  for (long t = 1; t <= ticks; t++) {
+    advanceTick();
+    if (every > 0 && t % every == 0) {
+      std::printf("%ld %016llx\n", t, static_cast<unsigned long long>(worldHash()));
+    }
+  }
+  std::printf("population %d plants %d rng %u\n", environment.population, environment.plantCount,
+              static_cast<unsigned>(rngState));
+  releasePool();
+  return 0;
+}
