@@ -27,7 +27,8 @@ void printUsage() {
       "  --turbo          runs go as fast as the machine allows instead of 70 ticks a second\n"
       "  --help           this text\n"
       "  --version        the version number\n"
-      "Exit status: 0; 1 when the --home folder cannot be used; 2 for a bad command line or script;\n"
+      "Exit status: 0; 1 when the program cannot start (no resource library, missing pictures, an unusable\n"
+      "--home folder); 2 for a bad command line or script;\n"
       "3 when a script ran out before the program ended; 4 when a headless run passed its time limit.\n");
 }
 
