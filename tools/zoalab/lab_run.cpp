@@ -9,6 +9,7 @@
 #include "sim/run.h"
 #include "sim/services.h"
 #include "sim/world.h"
+#include "sim/world_check.h"
 #include "tools/zoalab/lab_record.h"
 #include "tools/zoalab/state_dump.h"
 #include "tools/zoalab/svg_plot.h"
@@ -52,6 +53,16 @@ PlotSample sampleNow() {
                     environment.plantCount};
 }
 
+// With --check: 0 when the world's invariants hold, else the violation on standard error and -1.
+int checkNow(const LabOptions& options) {
+  char what[256];
+  if (!options.check || checkWorld(what, sizeof what) == 0) {
+    return 0;
+  }
+  std::fprintf(stderr, "zoalab: invariant broken at time %u: %s\n", environment.time, what);
+  return -1;
+}
+
 int writePlot(const char* path, const std::vector<PlotSample>& samples) {
   char title[64];
   char legend0[32];
@@ -90,6 +101,10 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
     releasePool();
     return 1;
   }
+  if (checkNow(options) != 0) {
+    releasePool();
+    return 3;
+  }
   int wantRecord = options.recordPath[0] != 0;
   if (wantRecord && recordOpen(options.recordPath) != 0) {
     releasePool();
@@ -99,6 +114,7 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
   std::vector<PlotSample> samples;
   int wantPlot = options.plotPath[0] != 0;
   int nextDump = 0;
+  int broken = 0;
   std::fprintf(out, "time,population,plants,species0,species1\n");
   for (uint32_t tick = 0;; tick++) {
     if (environment.time % options.every == 0) {
@@ -121,6 +137,17 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
       break;
     }
     advanceTick();
+    if (checkNow(options) != 0) {
+      broken = 1;
+      break;
+    }
+  }
+  if (broken) {
+    if (wantRecord) {
+      recordClose(options.recordPath);
+    }
+    releasePool();
+    return 3;
   }
   int status = 0;
   if (wantRecord && (recordClose(options.recordPath) != 0 || recordFailed)) {
