@@ -90,8 +90,10 @@ class HeadlessHost : public Host {
       inputReadsSeen_ = gMachine.inputReads;
       lastInputPoll_ = now_;
     } else if (scriptActive() && now_ - lastInputPoll_ > kInputWatchdogMicros) {
-      std::fprintf(stderr, "headless run stopped: %llu s of virtual time passed without reading the mouse or "
-                   "the keyboard\n", static_cast<unsigned long long>(kInputWatchdogMicros / 1000000));
+      std::fprintf(stderr,
+                   "headless run stopped: %llu s of virtual time passed without reading the mouse or "
+                   "the keyboard\n",
+                   static_cast<unsigned long long>(kInputWatchdogMicros / 1000000));
       hostEndProgram(4);
     }
   }

@@ -52,8 +52,8 @@ int checkAnimal(const WorldObject* a, char* what, int whatSize) {
                 a->energyFraction, a->stepFraction);
   }
   if (a->heading > 7 || a->nextHeading > 7) {
-    return fail(what, whatSize, "animal at (%d, %d): heading %d / next %d out of 0..7", a->x, a->y, a->heading,
-                a->nextHeading);
+    return fail(what, whatSize, "animal at (%d, %d): heading %d / next %d out of 0..7", a->x, a->y,
+                a->heading, a->nextHeading);
   }
   if (a->processed > 1) {
     return fail(what, whatSize, "animal at (%d, %d): processed flag %d", a->x, a->y, a->processed);
@@ -61,19 +61,21 @@ int checkAnimal(const WorldObject* a, char* what, int whatSize) {
   // Animals with no energy left die in the movement pass; only a newborn or a placed animal may start with
   // a (damaged) initial energy of 0 or below.
   if (a->energy <= 0 && a->energy != settings.initialEnergy) {
-    return fail(what, whatSize, "animal at (%d, %d): still in the world with energy %d", a->x, a->y, a->energy);
+    return fail(what, whatSize, "animal at (%d, %d): still in the world with energy %d", a->x, a->y,
+                a->energy);
   }
   if (!speciesInRange(a->speciesIndex)) {
     return 0;
   }
   for (int k = 0; k < GENE_COUNT; k++) {
     if (a->genes[k] >= ALLELE_COUNT) {
-      return fail(what, whatSize, "animal at (%d, %d): gene %d is %d, out of 0..15", a->x, a->y, k, a->genes[k]);
+      return fail(what, whatSize, "animal at (%d, %d): gene %d is %d, out of 0..15", a->x, a->y, k,
+                  a->genes[k]);
     }
   }
   if (a->metabolism < 1 || a->metabolism > 100 || a->speed > 100 || a->nextSpeed > 100) {
-    return fail(what, whatSize, "animal at (%d, %d): metabolism %d, speed %d, next speed %d out of range", a->x,
-                a->y, a->metabolism, a->speed, a->nextSpeed);
+    return fail(what, whatSize, "animal at (%d, %d): metabolism %d, speed %d, next speed %d out of range",
+                a->x, a->y, a->metabolism, a->speed, a->nextSpeed);
   }
   if (a->spawnThreshold < 1 || a->spawnThreshold > 250) {
     return fail(what, whatSize, "animal at (%d, %d): spawn threshold %d out of 1..250", a->x, a->y,
@@ -88,11 +90,11 @@ int checkPlant(const WorldObject* p, char* what, int whatSize) {
   // plants that sprout with that life and leave at the next movement pass.
   int lifeOk = lifeSpan >= 1 ? p->energy >= 1 && p->energy <= lifeSpan : p->energy == lifeSpan;
   if (!lifeOk) {
-    return fail(what, whatSize, "plant at (%d, %d): life %d out of range (life span %d)", p->x, p->y, p->energy,
-                lifeSpan);
+    return fail(what, whatSize, "plant at (%d, %d): life %d out of range (life span %d)", p->x, p->y,
+                p->energy, lifeSpan);
   }
-  if (p->speed != 0 || p->nextSpeed != 0 || p->heading != 0 || p->nextHeading != 0 || p->energyFraction != 0 ||
-      p->stepFraction != 0 || p->metabolism != 0 || p->processed > 1) {
+  if (p->speed != 0 || p->nextSpeed != 0 || p->heading != 0 || p->nextHeading != 0 ||
+      p->energyFraction != 0 || p->stepFraction != 0 || p->metabolism != 0 || p->processed > 1) {
     return fail(what, whatSize, "plant at (%d, %d): a movement field is not 0", p->x, p->y);
   }
   return 0;
@@ -147,8 +149,8 @@ int checkWorld(char* what, int whatSize) {
   }
   budget -= markers;
   for (const WorldObject* m = env.explosions; m != nullptr; m = m->next) {
-    if (m->x < 0 || m->x >= WORLD_WIDTH || m->y < 0 || m->y >= WORLD_HEIGHT || m->energy < -1 || m->energy > 2 ||
-        m->speciesIndex >= ACTIVE_SLOTS) {
+    if (m->x < 0 || m->x >= WORLD_WIDTH || m->y < 0 || m->y >= WORLD_HEIGHT || m->energy < -1 ||
+        m->energy > 2 || m->speciesIndex >= ACTIVE_SLOTS) {
       return fail(what, whatSize, "explosion marker at (%d, %d): stage %d, species index %d", m->x, m->y,
                   m->energy, m->speciesIndex);
     }
@@ -162,8 +164,8 @@ int checkWorld(char* what, int whatSize) {
   }
   int total = static_cast<int>(seen.size());
   if (total != env.poolSize) {
-    return fail(what, whatSize, "the lists hold %d records (cells %d, markers %d, free %d), the pool %d", total,
-                animals + plants, markers, free, env.poolSize);
+    return fail(what, whatSize, "the lists hold %d records (cells %d, markers %d, free %d), the pool %d",
+                total, animals + plants, markers, free, env.poolSize);
   }
   std::sort(seen.begin(), seen.end());
   if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) {
@@ -185,7 +187,8 @@ int checkWorld(char* what, int whatSize) {
     return fail(what, whatSize, "plantCount %d, the cells hold %d plants", env.plantCount, plants);
   }
   if (env.population > std::max<int>(settings.maxTotalPop, 0)) {
-    return fail(what, whatSize, "population %d above Max. Total Pop. %d", env.population, settings.maxTotalPop);
+    return fail(what, whatSize, "population %d above Max. Total Pop. %d", env.population,
+                settings.maxTotalPop);
   }
   if (env.plantCount > std::max<int>(settings.plantMaxPop, 0)) {
     return fail(what, whatSize, "%d plants above Plant Max. Pop. %d", env.plantCount, settings.plantMaxPop);

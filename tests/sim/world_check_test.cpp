@@ -1,11 +1,12 @@
 // Tests of the invariant checker: a crowded run keeps every invariant, and each kind of damage is caught.
+#include "sim/world_check.h"
+
 #include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "sim/world_check.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // zoamonkey: writes a headless input script of random moves, clicks, held buttons, keys and text from a seed,
-// aimed at the menu bar and the buttons of the screens and dialogs, and ending with the way out of the program.
+// aimed at the menu bar and the buttons of the screens and dialogs, and ending with the way out of the
+// program.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,33 +72,61 @@ constexpr int kMenuRow = 15;
 // 8 pixels a character plus 10 wide and 20 high; icon buttons 24 x 24).
 const Target kTargets[] = {
     // main screen: species buttons, status bar, name area, logo strip
-    {563, 29, 635, 49, 6}, {563, 56, 635, 76, 6}, {0, 340, 416, 349, 1}, {417, 0, 551, 11, 1},
+    {563, 29, 635, 49, 6},
+    {563, 56, 635, 76, 6},
+    {0, 340, 416, 349, 1},
+    {417, 0, 551, 11, 1},
     {422, 340, 551, 349, 1},
     // control panels: value boxes and choice buttons, the up and down arrows of every row, DONE
-    {240, 75, 330, 95, 3}, {240, 105, 330, 125, 3}, {240, 135, 330, 155, 3}, {240, 165, 330, 185, 3},
-    {240, 195, 330, 215, 3}, {320, 73, 344, 97, 3}, {320, 103, 344, 127, 3}, {320, 133, 344, 157, 3},
-    {295, 73, 319, 97, 3}, {295, 103, 319, 127, 3}, {295, 133, 319, 157, 3}, {180, 150, 260, 330, 4},
+    {240, 75, 330, 95, 3},
+    {240, 105, 330, 125, 3},
+    {240, 135, 330, 155, 3},
+    {240, 165, 330, 185, 3},
+    {240, 195, 330, 215, 3},
+    {320, 73, 344, 97, 3},
+    {320, 103, 344, 127, 3},
+    {320, 133, 344, 157, 3},
+    {295, 73, 319, 97, 3},
+    {295, 103, 319, 127, 3},
+    {295, 133, 319, 157, 3},
+    {180, 150, 260, 330, 4},
     // file dialog: LOAD/SAVE, CANCEL, the list arrows, the list, the name field
-    {95, 245, 151, 265, 4}, {165, 280, 229, 300, 4}, {200, 245, 224, 269, 2}, {175, 245, 199, 269, 2},
-    {95, 130, 225, 235, 4}, {130, 110, 230, 130, 2},
+    {95, 245, 151, 265, 4},
+    {165, 280, 229, 300, 4},
+    {200, 245, 224, 269, 2},
+    {175, 245, 199, 269, 2},
+    {95, 130, 225, 235, 4},
+    {130, 110, 230, 130, 2},
     // help panels and allele browser
-    {370, 300, 450, 320, 3}, {340, 235, 560, 285, 1},
+    {370, 300, 450, 320, 3},
+    {340, 235, 560, 285, 1},
     // lab notes: EDIT, DONE, the lines
-    {150, 295, 230, 315, 3}, {350, 295, 430, 315, 3}, {50, 60, 530, 280, 2},
+    {150, 295, 230, 315, 3},
+    {350, 295, 430, 315, 3},
+    {50, 60, 530, 280, 2},
     // plant popup and colours: DONE, the colour swatches
-    {300, 155, 356, 175, 3}, {245, 278, 325, 298, 3}, {30, 60, 530, 270, 2},
+    {300, 155, 356, 175, 3},
+    {245, 278, 325, 298, 3},
+    {30, 60, 530, 270, 2},
     // species editor and Chromoscan: rename, UNDO, DONE, SAVE SPECIES, LOAD, active, arrows, genes, values
-    {345, 37, 401, 57, 3}, {170, 298, 252, 318, 3}, {290, 298, 388, 318, 4}, {470, 235, 592, 255, 3},
-    {470, 190, 526, 210, 3}, {40, 298, 140, 318, 3}, {540, 190, 589, 214, 3}, {120, 155, 195, 230, 5},
-    {430, 15, 630, 270, 3}, {265, 47, 340, 60, 2},
+    {345, 37, 401, 57, 3},
+    {170, 298, 252, 318, 3},
+    {290, 298, 388, 318, 4},
+    {470, 235, 592, 255, 3},
+    {470, 190, 526, 210, 3},
+    {40, 298, 140, 318, 3},
+    {540, 190, 589, 214, 3},
+    {120, 155, 195, 230, 5},
+    {430, 15, 630, 270, 3},
+    {265, 47, 340, 60, 2},
     // messages and the introduction's pages: YES, NO!, CONTINUE on a band of heights
     {200, 130, 420, 340, 5},
 };
 
-const char* const kSpecialKeys[] = {"Enter", "Esc",  "Space", "Backspace", "Tab", "Delete", "Insert",
-                                    "Home",  "End",  "Up",    "Down",      "Left", "Right", "PgUp",
-                                    "PgDn",  "F1",   "F2",    "F3",        "F4",  "F5",     "F6",
-                                    "F7",    "F8",   "F9",    "F10",       "m",   "s",      "n"};
+const char* const kSpecialKeys[] = {"Enter", "Esc", "Space", "Backspace", "Tab",  "Delete", "Insert",
+                                    "Home",  "End", "Up",    "Down",      "Left", "Right",  "PgUp",
+                                    "PgDn",  "F1",  "F2",    "F3",        "F4",   "F5",     "F6",
+                                    "F7",    "F8",  "F9",    "F10",       "m",    "s",      "n"};
 
 void pointInside(const Target& t, int* x, int* y) {
   *x = between(t.x0, t.x1);
