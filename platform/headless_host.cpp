@@ -10,6 +10,10 @@
 
 constexpr uint64_t kPollStepMicros = 50;    // virtual time every input poll takes
 constexpr uint64_t kIdleStepMicros = 1000;  // virtual time an empty poll lets pass
+// A program that lets this much virtual time pass without reading the mouse or the keyboard while a script
+// plays has stopped listening to its user: the run ends with a message instead of playing the rest of the
+// script to nobody.
+constexpr uint64_t kInputWatchdogMicros = 60ull * 1000000ull;
 
 static uint64_t limitMicros = 0;  // 0: not set by a test; the default applies
 static uint64_t limitPolls = 500000000ull;
@@ -42,6 +46,8 @@ class HeadlessHost : public Host {
  public:
   int open(const HostOptions&) override {
     now_ = 0;
+    lastInputPoll_ = 0;
+    inputReadsSeen_ = gMachine.inputReads;
     polls_ = 0;
     renderedFrames_ = 0;
     interrupted = 0;
@@ -78,6 +84,16 @@ class HeadlessHost : public Host {
     if (now_ > limit) {
       std::fprintf(stderr, "headless run stopped: %llu s of virtual time passed without an end\n",
                    static_cast<unsigned long long>(limit / 1000000));
+      hostEndProgram(4);
+    }
+    if (gMachine.inputReads != inputReadsSeen_) {
+      inputReadsSeen_ = gMachine.inputReads;
+      lastInputPoll_ = now_;
+    } else if (scriptActive() && now_ - lastInputPoll_ > kInputWatchdogMicros) {
+      std::fprintf(stderr,
+                   "headless run stopped: %llu s of virtual time passed without reading the mouse or "
+                   "the keyboard\n",
+                   static_cast<unsigned long long>(kInputWatchdogMicros / 1000000));
       hostEndProgram(4);
     }
   }
@@ -133,6 +149,8 @@ class HeadlessHost : public Host {
   }
 
   uint64_t now_ = 0;
+  uint64_t lastInputPoll_ = 0;   // virtual time at which a read of the keyboard or mouse was last seen
+  uint64_t inputReadsSeen_ = 0;  // gMachine.inputReads then
   uint64_t polls_ = 0;
   uint64_t renderedFrames_ = 0;
   struct sigaction oldInterrupt_ = {};

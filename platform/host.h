@@ -5,7 +5,8 @@
 //   --turbo           run-loop page flips do not wait for the 70 Hz retrace
 // Exit status: 0 when the program ends by itself (also on window close and SIGINT), 3 when the script
 // ran out first, 2 for a bad host option or script (the program exits with 2 when hostParseOptions or
-// hostOpen fails), 4 when a headless run passed its limit of virtual time or polls without ending.
+// hostOpen fails), 4 when a headless run passed its limit of virtual time or polls without ending, or
+// let a minute of virtual time pass without reading the mouse or the keyboard while its script played.
 #pragma once
 
 #include <string>

@@ -40,6 +40,7 @@ struct MachineState {
   // Activity flags.
   int drawnSincePoll;  // set by every drawing call; an input poll clears it
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
+  uint64_t inputReads;  // counts the program's reads of the keyboard and the mouse (the hang watchdog's)
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
 
   // Clock.

@@ -5,6 +5,7 @@
 
 int keyWaiting() {
   platformPoll();
+  gMachine.inputReads++;
   return (gMachine.pendingScan >= 0 || gMachine.keyCount > 0) ? 1 : 0;
 }
 

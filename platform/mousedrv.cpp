@@ -40,6 +40,7 @@ void mouseDriverHide() {
 
 void mouseDriverState(uint16_t* buttons, int16_t* x, int16_t* y) {
   platformPoll();
+  gMachine.inputReads++;
   if (buttons != nullptr) {
     *buttons = gMachine.buttons;
   }
@@ -60,6 +61,7 @@ void mouseDriverSetPosition(int x, int y) {
 
 uint16_t mouseDriverPressCount(int button) {
   platformPoll();
+  gMachine.inputReads++;
   if (button < 0 || button > 1) {
     return 0;
   }

@@ -102,6 +102,7 @@ uint32_t playerClockNow() {
 
 int playerKeyPeek(uint16_t* word) {
   platformPoll();
+  gMachine.inputReads++;
   if (gMachine.pendingScan >= 0) {
     *word = static_cast<uint16_t>(gMachine.pendingScan << 8);
     return 1;

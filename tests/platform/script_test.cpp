@@ -192,6 +192,45 @@ TEST_F(HeadlessRun, ProgramThatNeverEndsStopsAtTheRunLimit) {
   std::remove(script.c_str());
 }
 
+TEST_F(HeadlessRun, ProgramThatStopsReadingInputIsStoppedByTheWatchdog) {
+  std::string script = tempPath("deaf.txt");
+  writeFile(script, "wait 1000\nkey a\nwait 100000000\n");
+  // Waiting on the clock alone (as a loop that forgot its input would) ends after a minute of virtual time.
+  EXPECT_EXIT(
+      {
+        HostOptions options;
+        options.headless = true;
+        options.scriptPath = script;
+        hostOnShutdown(sayShutdown);
+        if (hostOpen(options) != 0) {
+          std::exit(9);
+        }
+        for (;;) {
+          delayMs(100);
+          tickCount();
+        }
+      },
+      ::testing::ExitedWithCode(4), "60 s of virtual time passed without reading the mouse or the keyboard");
+  // Reading input keeps it quiet: a program that polls the keyboard during long delays runs to the run limit.
+  EXPECT_EXIT(
+      {
+        headlessSetLimits(200000000, 500000000ull);
+        HostOptions options;
+        options.headless = true;
+        options.scriptPath = script;
+        hostOnShutdown(sayShutdown);
+        if (hostOpen(options) != 0) {
+          std::exit(9);
+        }
+        for (;;) {
+          delayMs(50000);
+          keyWaiting();
+        }
+      },
+      ::testing::ExitedWithCode(4), "200 s of virtual time passed without an end");
+  std::remove(script.c_str());
+}
+
 TEST_F(HeadlessRun, InterruptWhileRunningEndsWithStatus0) {
   EXPECT_EXIT(
       {

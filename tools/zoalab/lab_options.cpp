@@ -6,7 +6,7 @@
 
 const char kLabUsage[] =
     "usage: zoalab NAME [--ticks N] [--seed S] [--every K] [--dump-at T1,T2,...]\n"
-    "              [--no-explosions] [--save NAME2] [--plot FILE.svg] [--record FILE.FLC]\n"
+    "              [--no-explosions] [--save NAME2] [--plot FILE.svg] [--record FILE.FLC] [--check]\n"
     "\n"
     "Loads the simulation NAME.ZOA (and the species files it names) from the current directory or the\n"
     "installed samples, as zoatrix NAME does, begins it as Run/Begin does and runs it without a screen.\n"
@@ -30,13 +30,17 @@ const char kLabUsage[] =
     "                    the species' colours in a 320 x 200 frame, the time and both\n"
     "                    populations beneath it, a frame for every row (time 0 and every K\n"
     "                    ticks with --every K), 14 ms a frame (about 70 frames a second)\n"
+    "  --check           check the world's invariants after the placement and after every tick (the\n"
+    "                    pool's lists, the counts, every object in its cell, at most 20 explosion\n"
+    "                    markers, every field in its range); the first violation is reported on\n"
+    "                    standard error with its time and the run ends with exit status 3\n"
     "  --help            show this text\n"
     "  --version         show the version number\n"
     "\n"
     "Messages the program would show in its message box go to standard error. The exit status is 0\n"
     "on success, 2 when the options are wrong, and 1 when the simulation cannot be loaded, begun\n"
     "(its initial population does not fit) or saved, or the plot or the recording cannot be\n"
-    "written.\n";
+    "written; 3 when --check found a violation.\n";
 
 namespace {
 
@@ -117,6 +121,10 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
     }
     if (std::strcmp(arg, "--no-explosions") == 0) {
       options->noExplosions = 1;
+      continue;
+    }
+    if (std::strcmp(arg, "--check") == 0) {
+      options->check = 1;
       continue;
     }
     int takesValue = std::strcmp(arg, "--ticks") == 0 || std::strcmp(arg, "--seed") == 0 ||

@@ -18,6 +18,7 @@ struct LabOptions {
   char saveName[kMaxOptionText];   // "" or the name to save the simulation under after the run
   char plotPath[kMaxOptionText];   // "" or the SVG file to write
   char recordPath[kMaxOptionText]; // "" or the FLC animation to record (a frame every K ticks)
+  int check;                       // 1: check the world's invariants after placement and every tick
 };
 
 // Parses argv[1..argc-1]. Returns 0 when the options are good, 1 when --help (or -h) was asked for, -1 with a

@@ -9,6 +9,7 @@
 #include "sim/run.h"
 #include "sim/services.h"
 #include "sim/world.h"
+#include "sim/world_check.h"
 #include "tools/zoalab/lab_record.h"
 #include "tools/zoalab/state_dump.h"
 #include "tools/zoalab/svg_plot.h"
@@ -50,6 +51,16 @@ void printRow(std::FILE* out) {
 PlotSample sampleNow() {
   return PlotSample{environment.time, environment.speciesCount[0], environment.speciesCount[1],
                     environment.plantCount};
+}
+
+// With --check: 0 when the world's invariants hold, else the violation on standard error and -1.
+int checkNow(const LabOptions& options) {
+  char what[256];
+  if (!options.check || checkWorld(what, sizeof what) == 0) {
+    return 0;
+  }
+  std::fprintf(stderr, "zoalab: invariant broken at time %u: %s\n", environment.time, what);
+  return -1;
 }
 
 int writePlot(const char* path, const std::vector<PlotSample>& samples) {
@@ -97,6 +108,10 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
   if (beginLabRun(options, clockTicks) != 0) {
     return 1;
   }
+  if (checkNow(options) != 0) {
+    releasePool();
+    return 3;
+  }
   int wantRecord = options.recordPath[0] != 0;
   if (wantRecord && recordOpen(options.recordPath) != 0) {
     releasePool();
@@ -106,6 +121,7 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
   std::vector<PlotSample> samples;
   int wantPlot = options.plotPath[0] != 0;
   int nextDump = 0;
+  int broken = 0;
   std::fprintf(out, "time,population,plants,species0,species1\n");
   for (uint32_t tick = 0;; tick++) {
     if (environment.time % options.every == 0) {
@@ -128,6 +144,17 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
       break;
     }
     advanceTick();
+    if (checkNow(options) != 0) {
+      broken = 1;
+      break;
+    }
+  }
+  if (broken) {
+    if (wantRecord) {
+      recordClose(options.recordPath);
+    }
+    releasePool();
+    return 3;
   }
   int status = 0;
   if (wantRecord && (recordClose(options.recordPath) != 0 || recordFailed)) {
