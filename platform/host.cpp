@@ -103,6 +103,14 @@ int hostIsHeadless() {
   return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0;
 }
 
+void hostSetTurbo(int on) {
+  gHostOptions.turbo = on != 0;
+}
+
+int hostTurbo() {
+  return gHostOptions.turbo ? 1 : 0;
+}
+
 void platformService() {
   if (gHost != nullptr) {
     gHost->service();

@@ -143,6 +143,10 @@ constexpr uint64_t kIdleLongWaitMicros = 4000;
 constexpr int kIdleQuietPolls = 8;  // quiet polls in a row before the waits grow long
 uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros);
 
+// The host time (µs) at which the sound kit's running countdown ends; UINT64_MAX when none runs. A host
+// that waits for input while a pause runs wakes by then, so that pauses last what they say.
+uint64_t countdownEndMicros();
+
 // Every input and time service calls this first: pumps the host (headless: a small virtual step passes);
 // when no input arrived and nothing was drawn since the previous poll, the host idles briefly.
 void platformPoll();

@@ -224,7 +224,8 @@ int presentPending(uint64_t now) {
 }
 
 // The next moment the host has something to do by itself: a pending presentation (at the start of the
-// next refresh period, or now), the end of a pointer's hide grace, a script line. UINT64_MAX when none.
+// next refresh period, or now), the end of a pointer's hide grace, a script line, the end of a running
+// pause. UINT64_MAX when none.
 uint64_t nextHostDue(uint64_t now) {
   uint64_t due = UINT64_MAX;
   if (presentPending(now)) {
@@ -239,6 +240,9 @@ uint64_t nextHostDue(uint64_t now) {
   }
   if (scriptActive() && scriptNextDue() < due) {
     due = scriptNextDue();
+  }
+  if (countdownEndMicros() < due) {
+    due = countdownEndMicros();  // a pause ends on time, not at the end of a longer wait
   }
   return due;
 }
@@ -387,7 +391,8 @@ class SdlHost : public Host {
   // Only a poll that found no input and followed no drawing waits: a loop that draws (a run, above all a
   // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
   void pollEnded(int input, int drawn) override {
-    if (input || drawn) {
+    // A turbo run is limited by the processor alone: its polls never wait (its pauses still do).
+    if (input || drawn || (gMachine.flipPacing && gHostOptions.turbo && !gMachine.countdownActive)) {
       sQuietPolls = 0;
       return;
     }
