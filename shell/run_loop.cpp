@@ -4,6 +4,7 @@
 
 #include "dialogs/panel_text.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/soundkit.h"
 #include "shell/main_screen.h"
@@ -16,9 +17,13 @@
 
 namespace {
 
-// A stop key ends the loop (1); "m" and "s" switch the music and the effects when sound is usable.
+// A stop key ends the loop (1); "m" and "s" switch the music and the effects when sound is usable; "t" or
+// "T" switches turbo (flips no longer wait for the display; the ticks stay the same ones).
 int handleRunKey() {
   int key = keyRead();
+  if (key == 't' || key == 'T') {
+    hostSetTurbo(hostTurbo() ? 0 : 1);
+  }
   if (soundStatus > 0) {
     if (key == 'm') {
       toggleMusic();

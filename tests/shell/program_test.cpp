@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "shell/help.h"
 #include "sim/run.h"
 #include "sim/services.h"
@@ -81,6 +82,44 @@ TEST_F(ProgramTest, TheScreenRunIsTheEngineRunTickForTick) {
   const uint8_t* page = gfxPagePixels(0);
   int differing = 0;
   // Left of x 120 the pointer and a mascot may stand on the screen after the run.
+  for (int y = kEnvironmentTop; y <= kEnvironmentBottom; y++) {
+    for (int x = 120; x <= kEnvironmentRight; x++) {
+      if (!(shotPixel("final.png", x, y) == paletteRgb(page[y * kScreenWidth + x]))) {
+        differing++;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  releasePool();
+}
+
+// "t" switches turbo on in mid-run and "T" off again: the run goes far faster meanwhile, on the same ticks
+// as the engine alone, and the last frame shows them.
+TEST_F(ProgramTest, TheTurboKeySpeedsTheRunUpWithoutChangingItsTicks) {
+  writeSimulation("SAME", 4321, 100, 100);
+  ASSERT_EQ(runProgram("wait 1000\nkey t\nwait 1000\nkey T\nwait 1000\nkey Space\nwait 20\nshot final.png\n"
+                       "wait 300\n" + std::string(kQuit),
+                       "same"),
+            0);
+  EXPECT_FALSE(hostTurbo());
+  // Three virtual seconds at 70 ticks a second would be about 210 ticks.
+  ASSERT_GT(environment.time, 600u);
+  const uint32_t ticks = environment.time - 1;  // the stop key's iteration runs no tick; the T keys' do
+  const uint16_t screenRng = rngState;
+
+  resetEngineServices();
+  allocatePool();
+  ASSERT_EQ(startSimulation(0), 0);
+  for (uint32_t t = 0; t < ticks; t++) {
+    advanceTick();
+  }
+  EXPECT_EQ(rngState, screenRng);
+  gfxSetActivePage(0);
+  clearEnvironmentArea();
+  drawEnvironment();
+  endDirectDrawing();
+  const uint8_t* page = gfxPagePixels(0);
+  int differing = 0;
   for (int y = kEnvironmentTop; y <= kEnvironmentBottom; y++) {
     for (int x = 120; x <= kEnvironmentRight; x++) {
       if (!(shotPixel("final.png", x, y) == paletteRgb(page[y * kScreenWidth + x]))) {
