@@ -36,6 +36,7 @@ int countdownRunning() {
   int64_t left = gMachine.countdownUnits - static_cast<int64_t>(index - gMachine.countdownTickIndex) * 10000;
   if (left < 0) {
     gMachine.countdownActive = 0;
+    gMachine.countdownEndedSincePoll = 1;
     return 0;
   }
   return 1;

@@ -130,6 +130,7 @@ void platformPoll() {
   gHost->pollEnded(gMachine.inputSincePoll, gMachine.drawnSincePoll);
   gMachine.drawnSincePoll = 0;
   gMachine.inputSincePoll = 0;
+  gMachine.countdownEndedSincePoll = 0;
 }
 
 uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros) {

@@ -41,6 +41,7 @@ struct MachineState {
   int drawnSincePoll;  // set by every drawing call; an input poll clears it
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
+  int countdownEndedSincePoll;  // a countdown ran out since the last input poll; an input poll clears it
 
   // Clock.
   uint32_t startTicks;          // BIOS tick count at the moment the host opened

@@ -391,8 +391,11 @@ class SdlHost : public Host {
   // Only a poll that found no input and followed no drawing waits: a loop that draws (a run, above all a
   // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
   void pollEnded(int input, int drawn) override {
-    // A turbo run is limited by the processor alone: its polls never wait (its pauses still do).
-    if (input || drawn || (gMachine.flipPacing && gHostOptions.turbo && !gMachine.countdownActive)) {
+    // A pause that has just ended lets the program go on: the poll after it (the state of a held button,
+    // say) must not wait. A turbo run is limited by the processor alone: its polls never wait (its pauses
+    // still do).
+    if (input || drawn || gMachine.countdownEndedSincePoll ||
+        (gMachine.flipPacing && gHostOptions.turbo && !gMachine.countdownActive)) {
       sQuietPolls = 0;
       return;
     }
