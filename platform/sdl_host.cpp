@@ -273,6 +273,9 @@ void presentIfDue(uint64_t now, int deferring) {
   if (sWindowDirty || width != sShownW || height != sShownH || std::memcmp(sFrame, sShownFrame, bytes) != 0) {
     sWindowDirty = 0;
     sdlVideoPresent(sFrame, width, height);
+    if (sShownW == 0 && SDL_getenv("ZOA_TIMING") != nullptr) {
+      std::fprintf(stderr, "zoatrix: first frame %.2f s after start\n", secondsSinceProcessStart());
+    }
     pacerPresented(&sPacer, now);
     uint32_t* shown = sFrame;
     sFrame = sShownFrame;
