@@ -225,7 +225,7 @@ int presentPending(uint64_t now) {
 
 // The next moment the host has something to do by itself: a pending presentation (at the start of the
 // next refresh period, or now), the end of a pointer's hide grace, a script line, the end of a running
-// pause. UINT64_MAX when none.
+// pause, a held-back release. UINT64_MAX when none.
 uint64_t nextHostDue(uint64_t now) {
   uint64_t due = UINT64_MAX;
   if (presentPending(now)) {
@@ -243,6 +243,11 @@ uint64_t nextHostDue(uint64_t now) {
   }
   if (countdownEndMicros() < due) {
     due = countdownEndMicros();  // a pause ends on time, not at the end of a longer wait
+  }
+  for (int button = 0; button < 2; button++) {
+    if (sReleasePending[button] && sPressedAt[button] + kMinimumPressMicros < due) {
+      due = sPressedAt[button] + kMinimumPressMicros;  // a quick click's held-back release
+    }
   }
   return due;
 }
