@@ -3,8 +3,8 @@
 #
 #   bench/startup_memory.sh [ZOATRIX] [RUNS]      (DISPLAY must name a display, e.g. an Xvfb)
 #
-# The first frame: zoatrix with ZOA_TIMING set reports, when its first picture reaches the window, the
-# seconds since the process started (from /proc, 10 ms steps); RUNS starts, music into SDL's dummy audio
+# The first frame: zoatrix with ZOA_TIMING set reports, when its first picture that is not all black
+# reaches the window, the seconds since the process started (from /proc, 10 ms steps); RUNS starts, music into SDL's dummy audio
 # driver (so the soundfont loads as it does with a sound card). The memory: VmRSS and VmHWM of
 # /proc/PID/status after 60 s of `zoatrix DEMO` (the run begins at once), with the same audio.
 set -eu
@@ -22,10 +22,10 @@ export SDL_AUDIODRIVER=dummy
 printf 'wait 1500\n' >short.script
 printf 'wait 70000\n' >long.script
 
-echo "first frame after start (s):"
+echo "first picture (not all black) after start (s):"
 i=0
 while [ "$i" -lt "$RUNS" ]; do
-  ZOA_TIMING=1 "$ZOATRIX" --script short.script 2>&1 | sed -n 's/^zoatrix: first frame \([0-9.]*\) s after start$/  \1/p'
+  ZOA_TIMING=1 "$ZOATRIX" --script short.script 2>&1 | sed -n 's/^zoatrix: first picture \([0-9.]*\) s after start$/  \1/p'
   i=$((i + 1))
 done
 

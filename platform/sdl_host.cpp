@@ -252,6 +252,21 @@ uint64_t nextHostDue(uint64_t now) {
   return due;
 }
 
+// With ZOA_TIMING in the environment: when the first picture that is not all black reached the window.
+void reportFirstPicture(const uint32_t* frame, int pixels) {
+  static int reported = 0;
+  if (reported || SDL_getenv("ZOA_TIMING") == nullptr) {
+    return;
+  }
+  for (int i = 0; i < pixels; i++) {
+    if ((frame[i] & 0xFFFFFF) != 0) {
+      reported = 1;
+      std::fprintf(stderr, "zoatrix: first picture %.2f s after start\n", secondsSinceProcessStart());
+      return;
+    }
+  }
+}
+
 // At most one picture per display refresh, and only when it changed; never waits for the display.
 // A service point (deferring) presents only a picture that has waited a whole refresh period.
 void presentIfDue(uint64_t now, int deferring) {
@@ -278,9 +293,7 @@ void presentIfDue(uint64_t now, int deferring) {
   if (sWindowDirty || width != sShownW || height != sShownH || std::memcmp(sFrame, sShownFrame, bytes) != 0) {
     sWindowDirty = 0;
     sdlVideoPresent(sFrame, width, height);
-    if (sShownW == 0 && SDL_getenv("ZOA_TIMING") != nullptr) {
-      std::fprintf(stderr, "zoatrix: first frame %.2f s after start\n", secondsSinceProcessStart());
-    }
+    reportFirstPicture(sFrame, width * height);
     pacerPresented(&sPacer, now);
     uint32_t* shown = sFrame;
     sFrame = sShownFrame;
