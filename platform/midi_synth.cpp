@@ -15,7 +15,9 @@ static fluid_settings_t* settings = nullptr;
 static fluid_synth_t* synth = nullptr;
 static int tried = 0;  // loading has been started since the last release
 static int found = 0;  // a soundfont was found to load
-static std::thread loader;  // builds the synthesiser; joined before anything else touches it
+// Builds the synthesiser; joined before anything else touches it. Held by pointer so that a program that
+// exits without releasing the sound kit does not end in std::thread's destructor.
+static std::thread* loader = nullptr;
 // FluidSynth renders in blocks of 64 samples and starts the events sent between two calls at its next
 // block; the samples rendered so far, modulo 64, tell where in its block the synthesiser stands.
 constexpr int kFluidBlock = 64;
@@ -105,7 +107,7 @@ int midiSynthStartLoading(const MidiPreset* presets, int count) {
   }
   found = 1;
   std::vector<MidiPreset> list(presets, presets + (count > 0 ? count : 0));
-  loader = std::thread(loadOnThread, std::string(path), std::move(list));
+  loader = new std::thread(loadOnThread, std::string(path), std::move(list));
   return 1;
 }
 
@@ -114,8 +116,10 @@ int midiSynthLoad() {
 }
 
 void midiSynthWaitLoaded() {
-  if (loader.joinable()) {
-    loader.join();
+  if (loader != nullptr) {
+    loader->join();
+    delete loader;
+    loader = nullptr;
   }
 }
 
