@@ -123,7 +123,8 @@ int rscElementName(int index, char name[13]) {
   if (!library.open || index < 0 || index >= library.count) {
     return -1;
   }
-  const char* entryName = reinterpret_cast<const char*>(library.bytes.data() + kRscHeader + index * kRscEntry);
+  const char* entryName =
+      reinterpret_cast<const char*>(library.bytes.data() + kRscHeader + index * kRscEntry);
   if (std::memchr(entryName, 0, kRscNameMax + 1) == nullptr) {
     return -1;
   }

@@ -57,5 +57,6 @@ double secondsSinceProcessStart() {
   struct timespec now;
   clock_gettime(CLOCK_BOOTTIME, &now);
   double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - static_cast<double>(start) / ticks;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+         static_cast<double>(start) / ticks;
 }

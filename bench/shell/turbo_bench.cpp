@@ -3,7 +3,8 @@
 //
 // Start-up and shutdown cost the same in a short and a long run, so each side is timed twice and only the
 // difference counts: the ticks the longer run added. With Random off both sides run the same ticks from the
-// same seed, so the ratio compares the same work; `turbo_vs_lab` is the figure (1.0: turbo as fast as zoalab).
+// same seed, so the ratio compares the same work; `turbo_vs_lab` is the figure (1.0: turbo as fast as
+// zoalab).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
