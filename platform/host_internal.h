@@ -21,6 +21,7 @@ struct MachineState {
   int activePage;
   int visualPage;
   int flipPacing;  // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
+  uint64_t flipRetrace;  // the 70 Hz retrace period (of host time) of the last flip, + 1; 0 none yet
 
   // Mouse driver.
   int mouseX, mouseY;       // screen pixels, clamped to the screen

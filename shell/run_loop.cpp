@@ -79,6 +79,7 @@ int runSimulation(int begin) {
   beginDirectDrawing();
 
   gfxSetFlipPacing(1);
+  int frameOwed = 0;  // the last tick's frame was not drawn (turbo)
   for (;;) {
     environment.time++;
     if (keyWaiting() && handleRunKey()) {
@@ -91,8 +92,15 @@ int runSimulation(int begin) {
     movementPass();
     sproutPlants();
 
-    drawFrame();
-    flipPages();
+    // In turbo a frame nobody would see is not drawn; what its drawing does to the pool (the explosion
+    // markers beyond the newest twenty go back to it) happens all the same.
+    frameOwed = gfxFrameWillShow() ? 0 : 1;
+    if (frameOwed) {
+      pruneExplosionMarkers();
+    } else {
+      drawFrame();
+      flipPages();
+    }
 
     if (autoStop != 0 && speciesAlive() < autoStop) {
       break;
@@ -108,6 +116,9 @@ int runSimulation(int begin) {
   flushKeyboard();
   if (drawPage == 0) {
     drawFrame();  // the last frame is on page 1: page 0 gets it too
+  } else if (frameOwed) {
+    showFirstPage();
+    drawFrame();  // the last tick was not drawn: page 0 shows it now
   }
   showFirstPage();
   endDirectDrawing();
