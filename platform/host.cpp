@@ -103,6 +103,10 @@ int hostIsHeadless() {
   return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0;
 }
 
+int turboRunPoll() {
+  return (gMachine.flipPacing && gHostOptions.turbo && !gMachine.countdownActive) ? 1 : 0;
+}
+
 void hostSetTurbo(int on) {
   gHostOptions.turbo = on != 0;
 }

@@ -88,6 +88,9 @@ int playerScreenCompose(uint32_t* out);
 void playerScreenReset();  // closes the player screen: the power-on state of machineReset
 
 // ---- the host -------------------------------------------------------------------------------------------
+// 1 while a turbo run polls outside a pause: such a poll never idles or waits.
+int turboRunPoll();
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -113,10 +116,11 @@ class Host {
   // virtual time pass, so that every waiting loop progresses. The SDL host does nothing.
   virtual void pollStep() {}
   // The end of every input poll, told whether input arrived and whether anything was drawn since the
-  // previous one. By default an empty poll idles and any other takes a poll step; the SDL host waits for
-  // input (or the next moment it has something to do) when several polls in a row found nothing.
+  // previous one. By default an empty poll idles and any other takes a poll step (as does every poll of a
+  // turbo run outside its pauses: the run is limited by the processor); the SDL host waits for input (or
+  // the next moment it has something to do) when several polls in a row found nothing.
   virtual void pollEnded(int input, int drawn) {
-    if (!input && !drawn) {
+    if (!input && !drawn && !turboRunPoll()) {
       idle();
     } else {
       pollStep();

@@ -415,8 +415,7 @@ class SdlHost : public Host {
     // A pause that has just ended lets the program go on: the poll after it (the state of a held button,
     // say) must not wait. A turbo run is limited by the processor alone: its polls never wait (its pauses
     // still do).
-    if (input || drawn || gMachine.countdownEndedSincePoll ||
-        (gMachine.flipPacing && gHostOptions.turbo && !gMachine.countdownActive)) {
+    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll()) {
       sQuietPolls = 0;
       return;
     }
