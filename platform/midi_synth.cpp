@@ -43,7 +43,7 @@ static const char* findSoundfont() {
   return nullptr;
 }
 
-// The synthesiser made on the loader thread; published under the audio lock once it is complete.
+// The synthesiser made on the loader thread; published under the music lock once it is complete.
 static fluid_synth_t* synthBuilt(const char* path, const std::vector<MidiPreset>& presets,
                                  fluid_settings_t** settingsOut) {
   fluid_settings_t* s = new_fluid_settings();
@@ -58,7 +58,7 @@ static fluid_synth_t* synthBuilt(const char* path, const std::vector<MidiPreset>
   // Only the instruments the tunes use are read (pinned below), so loading takes a fraction of a second
   // and little memory; an instrument no known tune uses is read when first chosen.
   fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(s, "synth.threadsafe-api", 0);  // every call is made under the audio lock
+  fluid_settings_setint(s, "synth.threadsafe-api", 0);  // every call is made under the music lock
   fluid_synth_t* y = new_fluid_synth(s);
   int font = y != nullptr ? fluid_synth_sfload(y, path, 1) : FLUID_FAILED;
   if (font == FLUID_FAILED) {
@@ -82,11 +82,11 @@ static void loadOnThread(std::string path, std::vector<MidiPreset> presets) {
   fluid_settings_t* s = nullptr;
   fluid_synth_t* y = synthBuilt(path.c_str(), presets, &s);
   if (y != nullptr) {
-    audioLock();
+    audioMusicLock();
     settings = s;
     synth = y;
     blockPhase = 0;
-    audioUnlock();
+    audioMusicUnlock();
   }
 }
 
@@ -125,14 +125,14 @@ void midiSynthWaitLoaded() {
 
 void midiSynthRelease() {
   midiSynthWaitLoaded();
-  audioLock();
+  audioMusicLock();
   fluid_synth_t* y = synth;
   fluid_settings_t* s = settings;
   synth = nullptr;
   settings = nullptr;
   tried = 0;
   found = 0;
-  audioUnlock();
+  audioMusicUnlock();
   if (y != nullptr) {
     delete_fluid_synth(y);
   }

@@ -6,7 +6,7 @@
 // instruments asked for are read (ahead, on the loader thread), so loading takes a fraction of a second and
 // little memory.
 // Without FluidSynth's synthesiser or a soundfont every call here is a silent no-op.
-// The event and render calls are made with the audio lock held; load and release without it.
+// The event and render calls are made with the music lock held; load and release without it.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ void midiSynthWaitLoaded();
 // Releases the synthesiser (after waiting for the loader); the next load tries afresh. The music source
 // must not be running.
 void midiSynthRelease();
-// 1 while a synthesiser with its soundfont is loaded (read under the audio lock on other threads).
+// 1 while a synthesiser with its soundfont is loaded (read under the music lock on other threads).
 int midiSynthReady();
 // Sends one channel message (status 0x80 .. 0xEF).
 void midiSynthEvent(uint8_t status, uint8_t data1, uint8_t data2);

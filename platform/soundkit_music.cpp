@@ -56,21 +56,21 @@ static void musicSource(int32_t* mix, int frames, void*) {
 }
 
 void soundKitMusicInstall() {
-  audioLock();
+  audioMusicLock();
   sequencer.loaded = 0;
   sequencer.playing = 0;
-  audioUnlock();
+  audioMusicUnlock();
   audioSetSource(kAudioMusic, musicSource, nullptr);
 }
 
 void soundKitMusicRemove() {
   audioSetSource(kAudioMusic, nullptr, nullptr);
   MidiTune none;
-  audioLock();
+  audioMusicLock();
   sequencer.tune.events.swap(none.events);
   sequencer.loaded = 0;
   sequencer.playing = 0;
-  audioUnlock();
+  audioMusicUnlock();
   midiSynthRelease();
 }
 
@@ -135,7 +135,7 @@ int soundKitPlayMidi(const void* data, size_t size) {
   if (gHost == nullptr || gHost->isHeadless()) {
     midiSynthWaitLoaded();
   }
-  audioLock();
+  audioMusicLock();
   midiSynthSoundsOff();
   midiSynthResetChannels();
   sequencer.tune.events.swap(tune.events);  // the old events are freed outside the lock
@@ -144,37 +144,37 @@ int soundKitPlayMidi(const void* data, size_t size) {
   sequencer.next = 0;
   sequencer.loaded = 1;
   sequencer.playing = 1;
-  audioUnlock();
+  audioMusicUnlock();
   return 0;
 }
 
 void soundKitStopSequence() {
-  audioLock();
+  audioMusicLock();
   if (sequencer.playing) {
     sequencer.playing = 0;
     midiSynthSoundsOff();
   }
-  audioUnlock();
+  audioMusicUnlock();
 }
 
 void soundKitContinueSequence() {
-  audioLock();
+  audioMusicLock();
   if (sequencer.loaded) {
     sequencer.playing = 1;
   }
-  audioUnlock();
+  audioMusicUnlock();
 }
 
 int soundKitSequencePlaying() {
-  audioLock();
+  audioMusicLock();
   int playing = sequencer.playing;
-  audioUnlock();
+  audioMusicUnlock();
   return playing;
 }
 
 int soundKitMusicAudible() {
-  audioLock();
+  audioMusicLock();
   int ready = midiSynthReady();
-  audioUnlock();
+  audioMusicUnlock();
   return ready;
 }
