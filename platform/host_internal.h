@@ -20,7 +20,7 @@ struct MachineState {
   uint8_t pages[kPageCount][kScreenWidth * kScreenHeight];
   int activePage;
   int visualPage;
-  int flipPacing;  // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
+  int flipPacing;        // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
   uint64_t flipRetrace;  // the 70 Hz retrace period (of host time) of the last flip, + 1; 0 none yet
 
   // Mouse driver.
