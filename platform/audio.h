@@ -3,7 +3,9 @@
 // The stream is mono, signed 16-bit, kAudioRate frames a second. The SDL host pulls it from its audio
 // thread; the headless host renders it in step with virtual time. A source adds its samples into a 32-bit
 // accumulator; audioMix clamps the sum. A slot without a source is silent ("not present").
-// Sources and the code that changes their state hold audioLock() while they touch shared state.
+// Sources and the code that changes their state hold audioLock() while they touch shared state; the music
+// slot and the code of the sequencer and synthesiser hold audioMusicLock() instead (the music is mixed
+// outside audioLock, so that a call on the speaker or the effect channel never waits for it).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,8 @@ enum AudioSlot {
   kAudioSlotCount = 3
 };
 
-// Adds `frames` samples of the source into mix. Called with the audio lock held.
+// Adds `frames` samples of the source into mix. Called with the audio lock held (the music slot: the music
+// lock).
 using AudioSourceFn = void (*)(int32_t* mix, int frames, void* user);
 
 // Installs (or, with fn nullptr, removes) the source of a slot.
@@ -26,6 +29,8 @@ void audioSetSource(int slot, AudioSourceFn fn, void* user);
 void audioMix(int16_t* out, int frames);
 void audioLock();
 void audioUnlock();
+void audioMusicLock();
+void audioMusicUnlock();
 // 1 when the open host has an output for the mix (a sound device, or the headless host's rendering);
 // 0 without a host or when no device could be opened. Sound sources report "not present" then.
 int audioOutputPresent();

@@ -36,9 +36,19 @@ int countdownRunning() {
   int64_t left = gMachine.countdownUnits - static_cast<int64_t>(index - gMachine.countdownTickIndex) * 10000;
   if (left < 0) {
     gMachine.countdownActive = 0;
+    gMachine.countdownEndedSincePoll = 1;
     return 0;
   }
   return 1;
+}
+
+uint64_t countdownEndMicros() {
+  if (!gMachine.countdownActive) {
+    return UINT64_MAX;
+  }
+  // The first 300 Hz tick that takes the count below zero, and the first microsecond of that tick.
+  uint64_t endTick = gMachine.countdownTickIndex + static_cast<uint64_t>(gMachine.countdownUnits) / 10000 + 1;
+  return (endTick * 10000 + 2) / 3;
 }
 
 void delayMs(int ms) {

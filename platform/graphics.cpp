@@ -65,8 +65,16 @@ void gfxSetVisualPage(int page) {
   gMachine.visualPage = page;
   gMachine.frameDirty = 1;
   if (gHost != nullptr) {
+    gMachine.flipRetrace = gHost->nowMicros() * 70 / 1000000 + 1;
     gHost->pump();
   }
+}
+
+int gfxFrameWillShow() {
+  if (!gMachine.flipPacing || gHost == nullptr || !gHostOptions.turbo) {
+    return 1;
+  }
+  return gHost->nowMicros() * 70 / 1000000 + 1 != gMachine.flipRetrace ? 1 : 0;
 }
 
 int gfxVisualPage() {

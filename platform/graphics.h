@@ -24,6 +24,9 @@ int gfxActivePage();
 void gfxSetVisualPage(int page);
 int gfxVisualPage();
 void gfxSetFlipPacing(int on);
+// 1 when a frame flipped now could be seen: always, except in a turbo run, where only the first flip in
+// each 70 Hz retrace period reaches the display (the rest are overdrawn before it refreshes).
+int gfxFrameWillShow();
 // Direct access to a page's pixels (row-major, 640 bytes a row) for the fast environment drawing; nullptr
 // for a page other than 0 or 1. Writes through it are not clipped: stay inside the 640 x 350 bytes.
 // Ask for the pointer again at each drawing pass: the call marks the page as drawn, so that the host

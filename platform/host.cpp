@@ -103,6 +103,18 @@ int hostIsHeadless() {
   return (gHost != nullptr && gHost->isHeadless()) ? 1 : 0;
 }
 
+int turboRunPoll() {
+  return (gMachine.flipPacing && gHostOptions.turbo && !gMachine.countdownActive) ? 1 : 0;
+}
+
+void hostSetTurbo(int on) {
+  gHostOptions.turbo = on != 0;
+}
+
+int hostTurbo() {
+  return gHostOptions.turbo ? 1 : 0;
+}
+
 void platformService() {
   if (gHost != nullptr) {
     gHost->service();
@@ -122,6 +134,7 @@ void platformPoll() {
   gHost->pollEnded(gMachine.inputSincePoll, gMachine.drawnSincePoll);
   gMachine.drawnSincePoll = 0;
   gMachine.inputSincePoll = 0;
+  gMachine.countdownEndedSincePoll = 0;
 }
 
 uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros) {

@@ -31,3 +31,7 @@ void hostOnShutdown(void (*handler)());
 // Every input and time service calls it; code never needs to call it directly.
 void hostService();
 int hostIsHeadless();
+// Turbo: run-loop flips stop waiting for the retrace (1) or wait again (0). Starts as --turbo says; the
+// run loop switches it with a key. The window still shows a frame at the display's pace either way.
+void hostSetTurbo(int on);
+int hostTurbo();

@@ -20,7 +20,8 @@ struct MachineState {
   uint8_t pages[kPageCount][kScreenWidth * kScreenHeight];
   int activePage;
   int visualPage;
-  int flipPacing;  // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
+  int flipPacing;        // 1 during a run: a flip waits for the next virtual retrace (unless turbo)
+  uint64_t flipRetrace;  // the 70 Hz retrace period (of host time) of the last flip, + 1; 0 none yet
 
   // Mouse driver.
   int mouseX, mouseY;       // screen pixels, clamped to the screen
@@ -42,6 +43,7 @@ struct MachineState {
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
   uint64_t inputReads;  // counts the program's reads of the keyboard and the mouse (the hang watchdog's)
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
+  int countdownEndedSincePoll;  // a countdown ran out since the last input poll; an input poll clears it
 
   // Clock.
   uint32_t startTicks;          // BIOS tick count at the moment the host opened
@@ -87,6 +89,9 @@ int playerScreenCompose(uint32_t* out);
 void playerScreenReset();  // closes the player screen: the power-on state of machineReset
 
 // ---- the host -------------------------------------------------------------------------------------------
+// 1 while a turbo run polls outside a pause: such a poll never idles or waits.
+int turboRunPoll();
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -112,10 +117,11 @@ class Host {
   // virtual time pass, so that every waiting loop progresses. The SDL host does nothing.
   virtual void pollStep() {}
   // The end of every input poll, told whether input arrived and whether anything was drawn since the
-  // previous one. By default an empty poll idles and any other takes a poll step; the SDL host waits for
-  // input (or the next moment it has something to do) when several polls in a row found nothing.
+  // previous one. By default an empty poll idles and any other takes a poll step (as does every poll of a
+  // turbo run outside its pauses: the run is limited by the processor); the SDL host waits for input (or
+  // the next moment it has something to do) when several polls in a row found nothing.
   virtual void pollEnded(int input, int drawn) {
-    if (!input && !drawn) {
+    if (!input && !drawn && !turboRunPoll()) {
       idle();
     } else {
       pollStep();
@@ -143,6 +149,10 @@ constexpr uint64_t kIdleShortWaitMicros = 1000;
 constexpr uint64_t kIdleLongWaitMicros = 4000;
 constexpr int kIdleQuietPolls = 8;  // quiet polls in a row before the waits grow long
 uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros);
+
+// The host time (µs) at which the sound kit's running countdown ends; UINT64_MAX when none runs. A host
+// that waits for input while a pause runs wakes by then, so that pauses last what they say.
+uint64_t countdownEndMicros();
 
 // Every input and time service calls this first: pumps the host (headless: a small virtual step passes);
 // when no input arrived and nothing was drawn since the previous poll, the host idles briefly.

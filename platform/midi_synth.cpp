@@ -5,12 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 
 static fluid_settings_t* settings = nullptr;
 static fluid_synth_t* synth = nullptr;
-static int tried = 0;  // midiSynthLoad has run since the last release
+static int tried = 0;  // loading has been started since the last release
+static int found = 0;  // a soundfont was found to load
+// Builds the synthesiser; joined before anything else touches it. Held by pointer so that a program that
+// exits without releasing the sound kit does not end in std::thread's destructor.
+static std::thread* loader = nullptr;
 // FluidSynth renders in blocks of 64 samples and starts the events sent between two calls at its next
 // block; the samples rendered so far, modulo 64, tell where in its block the synthesiser stands.
 constexpr int kFluidBlock = 64;
@@ -36,9 +43,56 @@ static const char* findSoundfont() {
   return nullptr;
 }
 
-int midiSynthLoad() {
+// The synthesiser made on the loader thread; published under the music lock once it is complete.
+static fluid_synth_t* synthBuilt(const char* path, const std::vector<MidiPreset>& presets,
+                                 fluid_settings_t** settingsOut) {
+  fluid_settings_t* s = new_fluid_settings();
+  if (s == nullptr) {
+    return nullptr;
+  }
+  fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
+  fluid_settings_setnum(s, "synth.gain", 0.5);
+  // Dry sound: no effect tails survive a stop, so a stopped tune is silent in the next buffer.
+  fluid_settings_setint(s, "synth.reverb.active", 0);
+  fluid_settings_setint(s, "synth.chorus.active", 0);
+  // Only the instruments the tunes use are read (pinned below), so loading takes a fraction of a second
+  // and little memory; an instrument no known tune uses is read when first chosen.
+  fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setint(s, "synth.threadsafe-api", 0);  // every call is made under the music lock
+  fluid_synth_t* y = new_fluid_synth(s);
+  int font = y != nullptr ? fluid_synth_sfload(y, path, 1) : FLUID_FAILED;
+  if (font == FLUID_FAILED) {
+    std::fprintf(stderr, "sound kit: the soundfont %s could not be loaded: music is silent\n", path);
+    if (y != nullptr) {
+      delete_fluid_synth(y);
+    }
+    delete_fluid_settings(s);
+    return nullptr;
+  }
+  // Pinned samples are read now, on this thread, and stay: choosing the instrument in a tune (on the
+  // audio thread) then finds them in memory instead of reading the disk.
+  for (const MidiPreset& p : presets) {
+    fluid_synth_pin_preset(y, font, p.bank, p.program);  // an instrument the font lacks: nothing to pin
+  }
+  *settingsOut = s;
+  return y;
+}
+
+static void loadOnThread(std::string path, std::vector<MidiPreset> presets) {
+  fluid_settings_t* s = nullptr;
+  fluid_synth_t* y = synthBuilt(path.c_str(), presets, &s);
+  if (y != nullptr) {
+    audioMusicLock();
+    settings = s;
+    synth = y;
+    blockPhase = 0;
+    audioMusicUnlock();
+  }
+}
+
+int midiSynthStartLoading(const MidiPreset* presets, int count) {
   if (tried) {
-    return synth != nullptr ? 1 : 0;
+    return found;
   }
   tried = 1;
   // FluidSynth's own notices would clutter the terminal the program runs in; its errors still show.
@@ -48,44 +102,37 @@ int midiSynthLoad() {
   const char* path = findSoundfont();
   if (path == nullptr) {
     std::fprintf(stderr, "sound kit: no General MIDI soundfont found: music is silent\n");
+    found = 0;
     return 0;
   }
-  fluid_settings_t* s = new_fluid_settings();
-  if (s == nullptr) {
-    return 0;
-  }
-  fluid_settings_setnum(s, "synth.sample-rate", kAudioRate);
-  fluid_settings_setnum(s, "synth.gain", 0.5);
-  // Dry sound: no effect tails survive a stop, so a stopped tune is silent in the next buffer.
-  fluid_settings_setint(s, "synth.reverb.active", 0);
-  fluid_settings_setint(s, "synth.chorus.active", 0);
-  fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(s, "synth.threadsafe-api", 0);  // every call is made under the audio lock
-  fluid_synth_t* y = new_fluid_synth(s);
-  if (y == nullptr || fluid_synth_sfload(y, path, 1) == FLUID_FAILED) {
-    std::fprintf(stderr, "sound kit: the soundfont %s could not be loaded: music is silent\n", path);
-    if (y != nullptr) {
-      delete_fluid_synth(y);
-    }
-    delete_fluid_settings(s);
-    return 0;
-  }
-  audioLock();
-  settings = s;
-  synth = y;
-  blockPhase = 0;
-  audioUnlock();
+  found = 1;
+  std::vector<MidiPreset> list(presets, presets + (count > 0 ? count : 0));
+  loader = new std::thread(loadOnThread, std::string(path), std::move(list));
   return 1;
 }
 
+int midiSynthLoad() {
+  return midiSynthStartLoading(nullptr, 0);
+}
+
+void midiSynthWaitLoaded() {
+  if (loader != nullptr) {
+    loader->join();
+    delete loader;
+    loader = nullptr;
+  }
+}
+
 void midiSynthRelease() {
-  audioLock();
+  midiSynthWaitLoaded();
+  audioMusicLock();
   fluid_synth_t* y = synth;
   fluid_settings_t* s = settings;
   synth = nullptr;
   settings = nullptr;
   tried = 0;
-  audioUnlock();
+  found = 0;
+  audioMusicUnlock();
   if (y != nullptr) {
     delete_fluid_synth(y);
   }

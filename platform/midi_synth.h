@@ -2,20 +2,33 @@
 //
 // The soundfont is the file named by the environment variable ZOA_SOUNDFONT when it is set (set and empty:
 // none), else the first that exists of Debian's General MIDI soundfonts (/usr/share/sounds/sf2/
-// default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2, /usr/share/soundfonts/default.sf2). Samples load on demand,
-// when a tune first selects an instrument, so loading takes a fraction of a second and little memory.
+// default-GM.sf2, FluidR3_GM.sf2, TimGM6mb.sf2, /usr/share/soundfonts/default.sf2). Only the samples of the
+// instruments asked for are read (ahead, on the loader thread), so loading takes a fraction of a second and
+// little memory.
 // Without FluidSynth's synthesiser or a soundfont every call here is a silent no-op.
-// The event and render calls are made with the audio lock held; load and release without it.
+// The event and render calls are made with the music lock held; load and release without it.
 #pragma once
 
 #include <cstdint>
 
-// Creates the synthesiser and loads the soundfont, once: later calls return at once with the same answer
-// (until midiSynthRelease). Returns 1 when it can sound, 0 when it cannot (a message on stderr then).
+// An instrument of the soundfont: bank (128: the percussion kits) and program.
+struct MidiPreset {
+  int bank;
+  int program;
+};
+// Starts creating the synthesiser on a loader thread, once (later calls return at once with the same
+// answer, until midiSynthRelease): the soundfont is opened and the samples of the given instruments are
+// read there, so that choosing them later reads nothing. Returns 1 when a soundfont was found (the
+// synthesiser can sound once midiSynthReady says so), 0 when none was (a message on stderr then).
+int midiSynthStartLoading(const MidiPreset* presets, int count);
+// The same without instruments to read ahead.
 int midiSynthLoad();
-// Releases the synthesiser; the next midiSynthLoad tries afresh. The music source must not be running.
+// Waits until the loader thread has finished (at once when none runs).
+void midiSynthWaitLoaded();
+// Releases the synthesiser (after waiting for the loader); the next load tries afresh. The music source
+// must not be running.
 void midiSynthRelease();
-// 1 while a synthesiser with its soundfont is loaded.
+// 1 while a synthesiser with its soundfont is loaded (read under the music lock on other threads).
 int midiSynthReady();
 // Sends one channel message (status 0x80 .. 0xEF).
 void midiSynthEvent(uint8_t status, uint8_t data1, uint8_t data2);

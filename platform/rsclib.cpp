@@ -114,3 +114,20 @@ size_t rscRead(void* buffer, size_t n) {
   library.elementPos += static_cast<long>(n);
   return n;
 }
+
+int rscElementCount() {
+  return library.open ? library.count : 0;
+}
+
+int rscElementName(int index, char name[13]) {
+  if (!library.open || index < 0 || index >= library.count) {
+    return -1;
+  }
+  const char* entryName =
+      reinterpret_cast<const char*>(library.bytes.data() + kRscHeader + index * kRscEntry);
+  if (std::memchr(entryName, 0, kRscNameMax + 1) == nullptr) {
+    return -1;
+  }
+  std::memcpy(name, entryName, kRscNameMax + 1);
+  return 0;
+}

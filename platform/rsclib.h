@@ -25,6 +25,10 @@ long rscOpenElement(const char* name);
 // Reads up to n bytes of the open element from where the last read stopped; returns the bytes read
 // (0 at the end, or when no element is open). Bytes beyond those read are left untouched.
 size_t rscRead(void* buffer, size_t n);
+// The number of directory entries of the open library (0 when none is open), and the name of entry index
+// copied into name (13 bytes): 0, or -1 for an index out of range or an entry whose name is overlong.
+int rscElementCount();
+int rscElementName(int index, char name[13]);
 
 // ---- writing (tools/rscbuild, tests)
 // ------------------------------------------------------------------------

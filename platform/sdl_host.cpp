@@ -224,7 +224,8 @@ int presentPending(uint64_t now) {
 }
 
 // The next moment the host has something to do by itself: a pending presentation (at the start of the
-// next refresh period, or now), the end of a pointer's hide grace, a script line. UINT64_MAX when none.
+// next refresh period, or now), the end of a pointer's hide grace, a script line, the end of a running
+// pause, a held-back release. UINT64_MAX when none.
 uint64_t nextHostDue(uint64_t now) {
   uint64_t due = UINT64_MAX;
   if (presentPending(now)) {
@@ -240,7 +241,30 @@ uint64_t nextHostDue(uint64_t now) {
   if (scriptActive() && scriptNextDue() < due) {
     due = scriptNextDue();
   }
+  if (countdownEndMicros() < due) {
+    due = countdownEndMicros();  // a pause ends on time, not at the end of a longer wait
+  }
+  for (int button = 0; button < 2; button++) {
+    if (sReleasePending[button] && sPressedAt[button] + kMinimumPressMicros < due) {
+      due = sPressedAt[button] + kMinimumPressMicros;  // a quick click's held-back release
+    }
+  }
   return due;
+}
+
+// With ZOA_TIMING in the environment: when the first picture that is not all black reached the window.
+void reportFirstPicture(const uint32_t* frame, int pixels) {
+  static int reported = 0;
+  if (reported || SDL_getenv("ZOA_TIMING") == nullptr) {
+    return;
+  }
+  for (int i = 0; i < pixels; i++) {
+    if ((frame[i] & 0xFFFFFF) != 0) {
+      reported = 1;
+      std::fprintf(stderr, "zoatrix: first picture %.2f s after start\n", secondsSinceProcessStart());
+      return;
+    }
+  }
 }
 
 // At most one picture per display refresh, and only when it changed; never waits for the display.
@@ -269,6 +293,7 @@ void presentIfDue(uint64_t now, int deferring) {
   if (sWindowDirty || width != sShownW || height != sShownH || std::memcmp(sFrame, sShownFrame, bytes) != 0) {
     sWindowDirty = 0;
     sdlVideoPresent(sFrame, width, height);
+    reportFirstPicture(sFrame, width * height);
     pacerPresented(&sPacer, now);
     uint32_t* shown = sFrame;
     sFrame = sShownFrame;
@@ -387,7 +412,10 @@ class SdlHost : public Host {
   // Only a poll that found no input and followed no drawing waits: a loop that draws (a run, above all a
   // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
   void pollEnded(int input, int drawn) override {
-    if (input || drawn) {
+    // A pause that has just ended lets the program go on: the poll after it (the state of a held button,
+    // say) must not wait. A turbo run is limited by the processor alone: its polls never wait (its pauses
+    // still do).
+    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll()) {
       sQuietPolls = 0;
       return;
     }

@@ -18,3 +18,7 @@ void pacerReset(PresentPacer* pacer, int refreshHz);
 int pacerDue(const PresentPacer* pacer, uint64_t nowMicros);
 // Records a presentation at nowMicros.
 void pacerPresented(PresentPacer* pacer, uint64_t nowMicros);
+
+// Seconds since this process started (from /proc; 10 ms steps), or -1 when unknown. With ZOA_TIMING set
+// in the environment the host reports when its first picture reached the window.
+double secondsSinceProcessStart();

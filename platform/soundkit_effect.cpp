@@ -58,6 +58,9 @@ int16_t soundKitResetDigitised() {
   soundKitStopEffect();
   // Outside init .. close nothing would mix an effect, so it would never end: no device then.
   channel.deviceOpen = channel.installed ? audioOutputPresent() : 0;
+  if (channel.deviceOpen) {
+    soundKitMusicPrepare();  // the soundfont loads meanwhile, while the program draws its first screens
+  }
   return static_cast<int16_t>(channel.deviceOpen);
 }
 

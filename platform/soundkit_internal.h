@@ -7,3 +7,6 @@ void soundKitMusicInstall();
 // Stop the source and take it out of the mix, releasing what it holds (soundKitClose).
 void soundKitEffectRemove();
 void soundKitMusicRemove();
+// Begins loading the synthesiser on its loader thread, with the instruments of every tune (.MID element)
+// of the open library read ahead (soundKitResetDigitised, when an output is there).
+void soundKitMusicPrepare();

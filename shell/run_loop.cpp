@@ -4,6 +4,7 @@
 
 #include "dialogs/panel_text.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/soundkit.h"
 #include "shell/main_screen.h"
@@ -16,9 +17,13 @@
 
 namespace {
 
-// A stop key ends the loop (1); "m" and "s" switch the music and the effects when sound is usable.
+// A stop key ends the loop (1); "m" and "s" switch the music and the effects when sound is usable; "t" or
+// "T" switches turbo (flips no longer wait for the display; the ticks stay the same ones).
 int handleRunKey() {
   int key = keyRead();
+  if (key == 't' || key == 'T') {
+    hostSetTurbo(hostTurbo() ? 0 : 1);
+  }
   if (soundStatus > 0) {
     if (key == 'm') {
       toggleMusic();
@@ -93,6 +98,7 @@ int runSimulation(int begin) {
   beginDirectDrawing();
 
   gfxSetFlipPacing(1);
+  int frameOwed = 0;  // the last tick's frame was not drawn (turbo)
   for (;;) {
     environment.time++;
     if (keyWaiting() && handleRunKey()) {
@@ -105,8 +111,15 @@ int runSimulation(int begin) {
     movementPass();
     sproutPlants();
 
-    drawFrame();
-    flipPages();
+    // In turbo a frame nobody would see is not drawn; what its drawing does to the pool (the explosion
+    // markers beyond the newest twenty go back to it) happens all the same.
+    frameOwed = gfxFrameWillShow() ? 0 : 1;
+    if (frameOwed) {
+      pruneExplosionMarkers();
+    } else {
+      drawFrame();
+      flipPages();
+    }
 
     if (autoStop != 0 && speciesAlive() < autoStop) {
       break;
@@ -122,6 +135,9 @@ int runSimulation(int begin) {
   flushKeyboard();
   if (drawPage == 0) {
     drawFrame();  // the last frame is on page 1: page 0 gets it too
+  } else if (frameOwed) {
+    showFirstPage();
+    drawFrame();  // the last tick was not drawn: page 0 shows it now
   }
   showFirstPage();
   endDirectDrawing();

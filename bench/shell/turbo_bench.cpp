@@ -1,82 +1,155 @@
-// The run loop at MAX speed under --turbo on the headless host: whole zoatrix runs, in ticks per second.
-// Start-up and shutdown (the synthesiser's soundfont among them) cost the same in a short and a long run,
-// so each iteration times both and counts only the difference: the ticks the longer run added.
+// Turbo runs against the laboratory on one crowded world: ticks per second of zoatrix --turbo (headless,
+// and in a window when a display is there) and of zoalab's loop over the very same ticks, in one process.
+//
+// Start-up and shutdown cost the same in a short and a long run, so each side is timed twice and only the
+// difference counts: the ticks the longer run added. With Random off both sides run the same ticks from the
+// same seed, so the ratio compares the same work; `turbo_vs_lab` is the figure (1.0: turbo as fast as
+// zoalab).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "persist/simulation_file.h"
 #include "platform/host.h"
 #include "shell/startup.h"
+#include "sim/services.h"
 #include "sim/world.h"
+#include "tools/zoalab/lab_options.h"
+#include "tools/zoalab/lab_run.h"
 
 namespace {
 
-// A fresh directory holding the default simulation (Random off) and the script of one run: the
-// command-line start begins at once, Space stops it, Escape and y end the program.
+// The crowded world of the engine's benchmark (250 animals of each of two species, 500 at most, 100 plants
+// in one central group) as CROWDED.ZOA with its two species files, Random off.
+void saveCrowdedWorld() {
+  setSimulationDefaults();
+  for (int i = 0; i < SPECIES_SLOTS; i++) {
+    setSpeciesDefaults(speciesTable[i]);
+  }
+  speciesTable[0].actionGenes[0] = ANYDIR;
+  speciesTable[0].actionGenes[1] = JOIN;
+  speciesTable[1].actionGenes[3] = SPLIT;
+  speciesTable[1].actionGenes[4] = LTURN;
+  std::snprintf(speciesTable[0].speciesName, NAME_SIZE, "CROWDA");
+  std::snprintf(speciesTable[1].speciesName, NAME_SIZE, "CROWDB");
+  std::snprintf(simulation.name, NAME_SIZE, "CROWDED");
+  WorldSettings& s = simulation.settings;
+  s.initialPop = 250;
+  s.maxTotalPop = 500;
+  s.plantMaxPop = 100;
+  s.plantPattern = 1;
+  s.plantSproutRate = 100;
+  s.randomOn = 0;
+  s.randomSeed = 1000;
+  saveSimulationSpecies();
+  if (saveSimulation(simulation) != 0) {
+    std::abort();
+  }
+}
+
+// A fresh directory with the world and the scripts: the command-line start begins the run at once; after
+// `ms` milliseconds Space stops it, Escape and y end the program.
 std::string prepareDirectory() {
   char pattern[] = "/tmp/zoatrix-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
     std::abort();
   }
-  setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "BENCH");
-  simulation.settings.randomOn = 0;
-  simulation.settings.randomSeed = 1234;
-  if (saveSimulation(simulation) != 0) {
-    std::abort();
-  }
-  for (const char* length : {"1000", "6000"}) {
-    std::ofstream(std::string(pattern) + "/run" + length + ".script")
-        << "wait " << length << "\nkey Space\nwait 100\nkey Esc\nwait 700\nkey y\nwait 500\n";
+  saveCrowdedWorld();
+  for (const char* ms : {"1000", "4000"}) {
+    std::ofstream(std::string(pattern) + "/run" + ms + ".script")
+        << "wait " << ms << "\nkey Space\nwait 100\nkey Esc\nwait 700\nkey y\nwait 500\n";
   }
   return pattern;
 }
 
-// One whole program run; returns its seconds of real time and the ticks it ran.
-double timedRun(const std::string& script, uint32_t* ticks) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One whole zoatrix --turbo run of CROWDED; returns its real seconds and the ticks it ran.
+double turboRun(const std::string& script, int headless, uint32_t* ticks) {
   HostOptions options;
-  options.headless = true;
+  options.headless = headless != 0;
   options.turbo = true;
   options.scriptPath = script;
   char program[] = "zoatrix";
-  char name[] = "bench";
+  char name[] = "CROWDED";
   char* argv[] = {program, name, nullptr};
   auto start = std::chrono::steady_clock::now();
   runZoatrix(2, argv, options);
-  auto end = std::chrono::steady_clock::now();
+  double seconds = secondsSince(start);
   *ticks = environment.time;
-  return std::chrono::duration<double>(end - start).count();
+  return seconds;
 }
 
-void TurboRun(benchmark::State& state) {
+// One zoalab run of CROWDED over `ticks` ticks (one CSV row at the end); returns its real seconds.
+double labRun(uint32_t ticks) {
+  std::string count = std::to_string(ticks);
+  const char* argv[] = {"zoalab", "CROWDED", "--ticks", count.c_str(), "--every", count.c_str()};
+  static LabOptions options;
+  char error[256];
+  if (parseLabOptions(6, argv, &options, error, sizeof error) != 0) {
+    std::abort();
+  }
+  resetEngineServices();  // zoalab's own: messages to standard error, no sound
+  std::FILE* out = std::fopen("/dev/null", "w");
+  auto start = std::chrono::steady_clock::now();
+  runLab(options, 0, out);
+  double seconds = secondsSince(start);
+  std::fclose(out);
+  return seconds;
+}
+
+void compare(benchmark::State& state, int headless) {
+  if (!headless && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display for a window");
+    return;
+  }
   std::string dir = prepareDirectory();
   double ticks = 0;
-  double seconds = 0;
+  double turboSeconds = 0;
+  double labSeconds = 0;
   for (auto _ : state) {
     uint32_t shortTicks = 0;
     uint32_t longTicks = 0;
-    double shortSeconds = timedRun(dir + "/run1000.script", &shortTicks);
-    double longSeconds = timedRun(dir + "/run6000.script", &longTicks);
-    double extra = longSeconds - shortSeconds;
+    double turboShort = turboRun(dir + "/run1000.script", headless, &shortTicks);
+    double turboLong = turboRun(dir + "/run4000.script", headless, &longTicks);
+    double labShort = labRun(shortTicks);
+    double labLong = labRun(longTicks);
+    double extra = turboLong - turboShort;
     state.SetIterationTime(extra > 0 ? extra : 1e-9);
     ticks += longTicks - shortTicks;
-    seconds += extra;
+    turboSeconds += extra;
+    labSeconds += labLong - labShort;
   }
-  state.counters["ticks_per_second"] = benchmark::Counter(seconds > 0 ? ticks / seconds : 0);
-  state.counters["ticks_added"] = benchmark::Counter(ticks / static_cast<double>(state.iterations()));
+  double turboRate = turboSeconds > 0 ? ticks / turboSeconds : 0;
+  double labRate = labSeconds > 0 ? ticks / labSeconds : 0;
+  state.counters["turbo_ticks_per_s"] = turboRate;
+  state.counters["lab_ticks_per_s"] = labRate;
+  state.counters["turbo_vs_lab"] = labRate > 0 ? turboRate / labRate : 0;
+  state.counters["ticks_added"] = ticks / static_cast<double>(state.iterations());
   std::string command = "rm -rf '" + dir + "'";
   if (std::system(command.c_str()) != 0) {
     state.SkipWithError("temporary directory not removed");
   }
 }
 
+void TurboHeadless(benchmark::State& state) {
+  compare(state, 1);
+}
+
+void TurboWindow(benchmark::State& state) {
+  compare(state, 0);
+}
+
 }  // namespace
 
-BENCHMARK(TurboRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(TurboHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(TurboWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/headless_host.h"
+#include "platform/host_internal.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "tests/platform/platform_fixture.h"
@@ -42,6 +43,24 @@ TEST_F(Clocks, CountdownEndsAtTheFirst300HzTickBelowZero) {
     EXPECT_GE(took, c.atLeast) << c.ms;
     EXPECT_LE(took, c.atMost) << c.ms;
     EXPECT_EQ(countdownRunning(), 0);
+  }
+}
+
+// A host that waits for input while a pause runs wakes at countdownEndMicros: that moment must be the one
+// at which the pause ends, the first microsecond of a 300 Hz tick.
+TEST_F(Clocks, TheCountdownTellsTheMomentItEnds) {
+  EXPECT_EQ(countdownEndMicros(), UINT64_MAX);
+  for (int ms : {0, 1, 4, 25}) {
+    countdownStart(ms);
+    uint64_t end = countdownEndMicros();
+    EXPECT_GT(end * 3 / 10000, (end - 1) * 3 / 10000) << ms;  // a tick starts there
+    uint64_t lastRunning = now();
+    while (countdownRunning()) {
+      lastRunning = now();
+    }
+    EXPECT_LT(lastRunning, end) << ms;
+    EXPECT_GE(now(), end) << ms;
+    EXPECT_EQ(countdownEndMicros(), UINT64_MAX) << ms;
   }
 }
 

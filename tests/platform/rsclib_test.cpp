@@ -71,6 +71,32 @@ TEST_F(ResourceLibrary, ElementsAreFoundWithoutRegardToCaseAndReadInPieces) {
   std::remove(path.c_str());
 }
 
+// The sound kit lists the library's tunes to read their instruments ahead: every entry by its name, none
+// outside the directory, and an entry whose name lacks its NUL is skipped.
+TEST_F(ResourceLibrary, TheDirectoryIsListedEntryByEntry) {
+  EXPECT_EQ(rscElementCount(), 0);
+  std::string path = makeLibrary(tempPath("list.rsc"));
+  ASSERT_EQ(rscOpenLibrary(path.c_str()), 0);
+  ASSERT_EQ(rscElementCount(), 3);
+  char name[13];
+  const char* expected[] = {"TIMEWISE.MID", "EMPTY.VOC", "Big.Bin"};
+  for (int i = 0; i < 3; i++) {
+    ASSERT_EQ(rscElementName(i, name), 0);
+    EXPECT_STREQ(name, expected[i]);
+  }
+  EXPECT_EQ(rscElementName(-1, name), -1);
+  EXPECT_EQ(rscElementName(3, name), -1);
+  std::vector<uint8_t> bytes = readBytes(path);
+  std::memset(bytes.data() + 8, 'A', 13);
+  writeBytes(path, bytes);
+  ASSERT_EQ(rscOpenLibrary(path.c_str()), 0);
+  EXPECT_EQ(rscElementName(0, name), -1);
+  EXPECT_EQ(rscElementName(1, name), 0);
+  rscCloseLibrary();
+  EXPECT_EQ(rscElementCount(), 0);
+  std::remove(path.c_str());
+}
+
 TEST_F(ResourceLibrary, WriterRefusesBadNames) {
   std::string path = tempPath("bad.rsc");
   RscElement tooLong[] = {{"THIRTEEN.CHAR", "x", 1}};

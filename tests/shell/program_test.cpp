@@ -7,6 +7,7 @@
 
 #include "persist/simulation_file.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "shell/help.h"
 #include "sim/run.h"
 #include "sim/services.h"
@@ -92,6 +93,57 @@ TEST_F(ProgramTest, TheScreenRunIsTheEngineRunTickForTick) {
   }
   EXPECT_EQ(differing, 0);
   releasePool();
+}
+
+// "t" switches turbo on in mid-run and "T" off again: the run goes far faster meanwhile (frames that could
+// not be seen are not drawn), on the same ticks as the engine alone, and the screen after the run shows the
+// last tick, also when the run stops in turbo.
+TEST_F(ProgramTest, TheTurboKeySpeedsTheRunUpWithoutChangingItsTicks) {
+  struct Case {
+    const char* keys;
+    bool turboAfter;
+  } cases[] = {
+      {"wait 1000\nkey t\nwait 1000\nkey T\nwait 1000\n", false},
+      // Stops in turbo a few milliseconds apart: after a drawn tick, and after an undrawn one with either
+      // page being drawn into.
+      {"wait 1000\nkey t\nwait 2000\n", true},
+      {"wait 1000\nkey t\nwait 2003\n", true},
+      {"wait 1000\nkey t\nwait 2017\n", true},
+  };
+  for (const Case& c : cases) {
+    writeSimulation("SAME", 4321, 100, 100);
+    ASSERT_EQ(
+        runProgram(std::string(c.keys) + "key Space\nwait 20\nshot final.png\nwait 300\n" + kQuit, "same"),
+        0);
+    EXPECT_EQ(hostTurbo() != 0, c.turboAfter) << c.keys;
+    // Three virtual seconds at 70 ticks a second would be about 210 ticks.
+    ASSERT_GT(environment.time, 400u) << c.keys;
+    const uint32_t ticks = environment.time - 1;  // the stop key's iteration runs no tick; the T keys' do
+    const uint16_t screenRng = rngState;
+
+    resetEngineServices();
+    allocatePool();
+    ASSERT_EQ(startSimulation(0), 0);
+    for (uint32_t t = 0; t < ticks; t++) {
+      advanceTick();
+    }
+    EXPECT_EQ(rngState, screenRng) << c.keys;
+    gfxSetActivePage(0);
+    clearEnvironmentArea();
+    drawEnvironment();
+    endDirectDrawing();
+    const uint8_t* page = gfxPagePixels(0);
+    int differing = 0;
+    for (int y = kEnvironmentTop; y <= kEnvironmentBottom; y++) {
+      for (int x = 120; x <= kEnvironmentRight; x++) {
+        if (!(shotPixel("final.png", x, y) == paletteRgb(page[y * kScreenWidth + x]))) {
+          differing++;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.keys;
+    releasePool();
+  }
 }
 
 TEST_F(ProgramTest, EscapeAsksAndOnlyYQuits) {
