@@ -73,6 +73,11 @@ int machineKeyByName(const char* name, uint8_t* ascii, uint8_t* scan);
 // every drawing call does not make it flicker. `out` holds 640 * 350 words.
 void composeFrame(uint32_t* out, uint64_t nowMicros);
 
+// While the pointer is hidden but still drawn (hidden less than kPointerHideGraceMicros ago): the host time
+// at which its grace ends and the picture must be shown without it. 0 when it is shown or its grace is over.
+// A hide in the same microsecond as nowMicros (pointerHiddenAt = now + 1) is within its grace.
+uint64_t pointerGraceEnds(uint64_t nowMicros);
+
 // Writes a 640 x 350 ARGB frame as an RGB PNG. Returns 0, or -1 after a message on stderr.
 int writeFramePng(const char* path, const uint32_t* argb);
 // The same for a frame of width x height (the player screen's 320 x 200).

@@ -278,11 +278,8 @@ void presentIfDue(uint64_t now, int deferring) {
   }
   // A pointer hidden a moment ago is still drawn (so brief hides for drawing do not flicker); when the
   // hide lasts beyond the grace, the picture must be shown once more without it.
-  sGraceEnds = 0;
-  if (gMachine.showCounter < 0 && gMachine.pointerHiddenAt != 0 &&
-      now - gMachine.pointerHiddenAt < kPointerHideGraceMicros) {
-    sGraceEnds = gMachine.pointerHiddenAt + kPointerHideGraceMicros;
-  }
+  // (A hide in the very microsecond of this presentation counts too: it must not leave the pointer shown.)
+  sGraceEnds = pointerGraceEnds(now);
 }
 
 class SdlHost : public Host {
