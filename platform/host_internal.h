@@ -148,6 +148,10 @@ constexpr uint64_t kIdleLongWaitMicros = 4000;
 constexpr int kIdleQuietPolls = 8;  // quiet polls in a row before the waits grow long
 uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros);
 
+// A close request arrived (window manager, script): 1 when the program asks before closing (Escape typed,
+// request pending); 0 when it does not, and the host must end the program with status 0.
+int hostCloseRequest();
+
 // Every input and time service calls this first: pumps the host (headless: a small virtual step passes);
 // when no input arrived and nothing was drawn since the previous poll, the host idles briefly.
 void platformPoll();
@@ -161,7 +165,7 @@ uint32_t wallTicksSinceMidnight();
 // ---- scripted input (both hosts) ------------------------------------------------------------------------
 // hostOpen loads the script of --script before it opens the host; a host's pump then calls
 // scriptAdvance(nowMicros()) and, when it answers 1, ends the program with hostEndProgram(3).
-// Loads a script (the format of the README: wait, move, down, up, click, key, text, shot, # comment).
+// Loads a script (the format of the README: wait, move, down, up, click, key, text, shot, close, # comment).
 // Returns 0, or -1 after a message naming the file and line.
 int scriptLoad(const char* path);
 // Parses script text; `source` names it in messages. Returns 0, or -1 after a message on stderr.

@@ -26,7 +26,7 @@ uint64_t sCounterFrequency = 1;
 PresentPacer sPacer;
 int sWindowDirty = 0;     // the window needs the picture again (exposed, resized)
 uint64_t sGraceEnds = 0;  // when a pointer drawn during its hide grace must be taken away again
-int sQuit = 0;            // window closed or SIGINT (SDL turns both into SDL_QUIT)
+int sQuit = 0;            // SIGINT, or a window closed under a program that does not ask first
 int sSdlUp = 0;
 // The pointer position the host last gave the machine, to notice when the program (or a script) moved it.
 int sHostMouseX = 0;
@@ -122,7 +122,11 @@ void flushKeypadKey() {
 void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
   switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      sQuit = 1;  // closing the window switches the machine off
+      // The window manager asks us to close: a program that asks before quitting gets the request,
+      // any other is switched off as the machine would be.
+      if (!hostCloseRequest()) {
+        sQuit = 1;
+      }
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       sWindowDirty = 1;
@@ -145,7 +149,7 @@ void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
 void handleEvent(const SDL_Event& e, uint64_t now) {
   switch (e.type) {
     case SDL_QUIT:
-      sQuit = 1;
+      sQuit = 1;  // SIGINT or SIGTERM (a closed window comes as SDL_WINDOWEVENT_CLOSE alone)
       break;
     case SDL_WINDOWEVENT:
       handleWindowEvent(e.window, now);
@@ -286,7 +290,9 @@ class SdlHost : public Host {
  public:
   int open(const HostOptions& options) override {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // SDL turns SIGINT into a quit event, which ends the program like closing the window.
+    // SDL turns SIGINT into a quit event, which ends the program at once. Closing the window must not
+    // become one as well: it is a request the program may answer with a question.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", options.title.c_str(), SDL_GetError());
       return -1;
