@@ -28,6 +28,7 @@ int sWindowDirty = 0;     // the window needs the picture again (exposed, resize
 uint64_t sGraceEnds = 0;  // when a pointer drawn during its hide grace must be taken away again
 int sQuit = 0;            // SIGINT, or a window closed under a program that does not ask first
 int sSdlUp = 0;
+int sDisplayGone = 0;  // the connection to the display broke: SDL's video must not be touched again
 // The pointer position the host last gave the machine, to notice when the program (or a script) moved it.
 int sHostMouseX = 0;
 int sHostMouseY = 0;
@@ -45,6 +46,13 @@ uint32_t* sFrame = sFrames[0];
 uint32_t* sShownFrame = sFrames[1];
 int sShownW = 0;  // 0: nothing presented yet
 int sShownH = 0;
+
+// The window was killed from outside or the display went away: the program ends as when the window is
+// closed under a program that does not ask (sound stopped, status 0), without a word from Xlib.
+void displayLost() {
+  sDisplayGone = 1;
+  hostEndProgram(0);
+}
 
 uint64_t counterMicros() {
   uint64_t elapsed = SDL_GetPerformanceCounter() - sCounterStart;
@@ -317,6 +325,8 @@ class SdlHost : public Host {
       sSdlUp = 0;
       return -1;
     }
+    sDisplayGone = 0;
+    sdlVideoWatchConnection(displayLost);
     pacerReset(&sPacer, sdlVideoRefreshRate());
     sdlAudioOpen();  // without a device the program runs silent
     SDL_StartTextInput();
@@ -339,6 +349,11 @@ class SdlHost : public Host {
     if (!sSdlUp) {
       return;
     }
+    if (sDisplayGone) {
+      sdlAudioClose();  // the rest of SDL would talk to the lost display
+      sSdlUp = 0;
+      return;
+    }
     SDL_StopTextInput();
     sdlAudioClose();
     sdlVideoClose();
@@ -351,7 +366,7 @@ class SdlHost : public Host {
   void service() override { pumpAndPresent(1); }
 
   void pumpAndPresent(int deferring) {
-    if (!sSdlUp) {
+    if (!sSdlUp || sDisplayGone) {
       return;
     }
     uint64_t now = nowMicros();
@@ -411,7 +426,7 @@ class SdlHost : public Host {
   // milliseconds wait in SDL's event wait, which input ends at once; the event it returns is handled here,
   // and the rest of the queue by the next pump.
   void waitQuietly(int quietPolls) {
-    if (!sSdlUp) {
+    if (!sSdlUp || sDisplayGone) {
       return;
     }
     uint64_t now = nowMicros();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl_geometry.h"
+#include "platform/sdl_x11.h"
 
 namespace {
 
@@ -286,6 +287,10 @@ void sdlVideoWarpTo(int sx, int sy, int srcW, int srcH, int* wx, int* wy) {
   }
   sdlScreenToWindow(windowArea(), sx, sy, srcW, srcH, wx, wy);
   SDL_WarpMouseInWindow(sWindow, *wx, *wy);
+}
+
+void sdlVideoWatchConnection(void (*lost)()) {
+  sdlX11WatchConnection(sWindow, lost);
 }
 
 int sdlVideoRefreshRate() {

@@ -15,9 +15,12 @@ if(ZOA_XVFB_RUN)
   add_test(NAME sdl_host_sigint
            COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
                    ${CMAKE_CURRENT_SOURCE_DIR}/sdl_sigint.sh $<TARGET_FILE:sdl_demo>)
+  add_test(NAME sdl_host_window_killed
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_window_kill.sh $<TARGET_FILE:sdl_demo>)
   # No sound card is needed; X and SDL's libraries (D-Bus) keep some allocations to the end, not our leaks.
   # xvfb-run -a picks a free display number, but two starting at the same moment can pick the same one.
-  set_tests_properties(sdl_host_smoke sdl_host_sigint PROPERTIES
+  set_tests_properties(sdl_host_smoke sdl_host_sigint sdl_host_window_killed PROPERTIES
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
                        RESOURCE_LOCK xvfb
                        TIMEOUT 60)
