@@ -1,0 +1,48 @@
+#!/bin/bash
+# Closing zoatrix's window from the window manager asks the quit question instead of ending at once:
+# after the close request the program still runs, "n" keeps it, a second request and "y" end it (status 0).
+#   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox and xdotool)
+zoatrix="$(realpath "$1")"
+command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
+work="$(mktemp -d)"
+trap 'kill "$wm" 2> /dev/null; rm -rf "$work"' EXIT
+openbox --sm-disable > /dev/null 2>&1 &
+wm=$!
+for _ in $(seq 1 100); do
+  xdotool get_num_desktops > /dev/null 2>&1 && break  # the window manager is up
+  sleep 0.1
+done
+cd "$work" || exit 1
+"$zoatrix" > "$work/log" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 1 200); do
+  window="$(xdotool search --name '^zoatrix$' 2> /dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no zoatrix window"; cat "$work/log"; kill "$pid"; exit 1; }
+sleep 3  # the introduction's first page: the main screen is up
+alive() { kill -0 "$pid" 2> /dev/null; }
+close_window() { xdotool windowactivate --sync "$window" > /dev/null 2>&1; xdotool key --clearmodifiers alt+F4; }
+close_window
+sleep 2
+alive || { echo "the close request ended the program at once"; cat "$work/log"; exit 1; }
+xdotool key n
+sleep 1
+alive || { echo "\"n\" to the quit question ended the program"; cat "$work/log"; exit 1; }
+close_window
+sleep 2
+xdotool key y
+for _ in $(seq 1 100); do
+  alive || break
+  sleep 0.1
+done
+if alive; then
+  echo "\"y\" to the quit question did not end the program"; kill "$pid"; exit 1
+fi
+wait "$pid"
+status=$?
+cat "$work/log"
+[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; exit 1; }
+exit 0
