@@ -144,10 +144,13 @@ void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
       sWindowDirty = 1;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Buttons released while another window had the input would otherwise stay down for ever.
-      sReleasePending[0] = sReleasePending[1] = 0;
-      machineMouseButton(0, 0);
-      machineMouseButton(1, 0);
+      // Buttons released while another window had the input would otherwise stay down for ever. A press
+      // that came in the same batch is still held for its moment, so the program sees that click.
+      for (int button = 0; button < 2; button++) {
+        if (gMachine.buttons & (1 << button)) {
+          pressButton(button, 0, now);
+        }
+      }
       break;
     default:
       break;
@@ -301,6 +304,10 @@ class SdlHost : public Host {
     // SDL turns SIGINT into a quit event, which ends the program at once. Closing the window must not
     // become one as well: it is a request the program may answer with a question.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that gives the window the input focus is a click as well. (SDL drops a press that it
+    // handles within 10 ms of a focus change: with the program busy for longer, as during start-up,
+    // a click long after the window got focus could fall into that window and be lost.)
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", options.title.c_str(), SDL_GetError());
       return -1;
