@@ -14,6 +14,8 @@
 namespace {
 
 void (*sLost)() = nullptr;
+Window sWatched = 0;
+int (*sPreviousErrorHandler)(Display*, XErrorEvent*) = nullptr;
 int sXError = 0;
 
 int onConnectionLost(Display*) {
@@ -21,6 +23,16 @@ int onConnectionLost(Display*) {
     sLost();  // does not return
   }
   return 0;  // Xlib then exits
+}
+
+// An error naming our window as no window (or no drawable) at all: it was destroyed from outside. The
+// program ends as when the connection is lost; any other error goes where it went before.
+int onWindowError(Display* d, XErrorEvent* e) {
+  if (sLost != nullptr && sWatched != 0 && e->resourceid == sWatched &&
+      (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    sLost();  // does not return
+  }
+  return sPreviousErrorHandler != nullptr ? sPreviousErrorHandler(d, e) : 0;
 }
 
 int onXError(Display*, XErrorEvent*) {
@@ -69,11 +81,18 @@ unsigned long readProperty(Display* d, Window w, Atom property, Atom type, unsig
 }  // namespace
 
 void sdlX11WatchConnection(SDL_Window* window, void (*lost)()) {
-  if (x11DisplayOf(window) == nullptr) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
     return;
   }
   sLost = lost;
+  sWatched = info.info.x11.window;
   XSetIOErrorHandler(onConnectionLost);
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(onWindowError);
+  if (previous != onWindowError) {
+    sPreviousErrorHandler = previous;
+  }
 }
 
 int sdlX11LacksFullscreenManager(SDL_Window* window) {

@@ -5,8 +5,8 @@
 struct SDL_Window;
 
 // On X11, `lost` (which must not return) runs when the connection to the display breaks (the window was
-// killed from outside, the X server went away), in place of Xlib's message and exit status 1. Elsewhere
-// nothing happens.
+// killed from outside, the X server went away) or the window was destroyed from outside, in place of
+// Xlib's message and exit status 1. Elsewhere nothing happens.
 void sdlX11WatchConnection(SDL_Window* window, void (*lost)());
 
 // 1 when the window is on X11 and no window manager there makes windows fullscreen
