@@ -43,14 +43,15 @@ int onXError(Display*, XErrorEvent*) {
 Display* x11DisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
     return nullptr;
   }
   return info.info.x11.display;
 }
 
-// The first item of a 32-bit property of window w (type `type`), or 0; the number of items in *count.
-// Reads at most 1024 items into `items` when it is given.
+// The first item of the 32-bit property `property` (of type `type`) of window w, or 0. When `items` is
+// given, up to `capacity` items are copied into it and *count tells how many.
 unsigned long readProperty(Display* d, Window w, Atom property, Atom type, unsigned long* items, int capacity,
                            int* count) {
   *count = 0;
@@ -59,8 +60,8 @@ unsigned long readProperty(Display* d, Window w, Atom property, Atom type, unsig
   unsigned long n = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &actualFormat, &n, &after, &data) !=
-          Success ||
+  if (XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &actualFormat, &n, &after,
+                         &data) != Success ||
       data == nullptr) {
     return 0;
   }
@@ -68,7 +69,8 @@ unsigned long readProperty(Display* d, Window w, Atom property, Atom type, unsig
   if (actualType == type && actualFormat == 32 && n > 0) {
     const unsigned long* values = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
     first = values[0];
-    int kept = static_cast<int>(n < static_cast<unsigned long>(capacity) ? n : static_cast<unsigned long>(capacity));
+    int kept =
+        static_cast<int>(n < static_cast<unsigned long>(capacity) ? n : static_cast<unsigned long>(capacity));
     for (int i = 0; items != nullptr && i < kept; i++) {
       items[i] = values[i];
     }
@@ -83,7 +85,8 @@ unsigned long readProperty(Display* d, Window w, Atom property, Atom type, unsig
 void sdlX11WatchConnection(SDL_Window* window, void (*lost)()) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
     return;
   }
   sLost = lost;
