@@ -153,9 +153,15 @@ void firstRunSequence() {
   mouse.setShape(normalPointer);
   openLabNotes(0);
   redrawMainScreen(0);
+  if (hostCloseRequested()) {
+    return;  // the window is being closed: the main screen asks first
+  }
   autoStop = 2;
   runSimulation(1);
   autoStop = 0;
+  if (hostCloseRequested()) {
+    return;
+  }
   showHelpPage(0, 0);
   showControlHelp(24);
 }
