@@ -35,12 +35,14 @@ wait_size() {
   done
   echo "$2: window is $(size), expected $1"; failed=1
 }
-# Moves the pointer to window point ($1, $2) and checks the program sees screen pixel ($3, $4).
+# Moves the pointer to window point ($1, $2) and checks the program sees screen pixel ($3, $4). The move
+# is repeated: while a window manager is still placing the window, xdotool may place the pointer relative
+# to where the window was a moment ago.
 expect_pointer() {
-  xdotool mousemove --window "$window" "$1" "$2"
   local seen=""
-  for _ in $(seq 1 30); do
-    sleep 0.1
+  for _ in $(seq 1 10); do
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.3
     seen="$(grep '^mouse' "$log" | tail -n 1)"
     [ "$seen" = "mouse $3 $4 0" ] && return 0
   done

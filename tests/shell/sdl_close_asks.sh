@@ -1,9 +1,11 @@
 #!/bin/bash
 # Closing zoatrix's window from the window manager asks the quit question instead of ending at once:
 # after the close request the program still runs, "n" keeps it, a second request and "y" end it (status 0).
-#   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox and xdotool)
+#   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox, xdotool and
+#   ffmpeg)
 zoatrix="$(realpath "$1")"
 command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
+command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed"; exit 77; }
 work="$(mktemp -d)"
 trap 'kill "$wm" 2> /dev/null; rm -rf "$work"' EXIT
 openbox --sm-disable > /dev/null 2>&1 &
@@ -22,7 +24,19 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no zoatrix window"; cat "$work/log"; kill "$pid"; exit 1; }
-sleep 3  # the introduction's first page: the main screen is up
+# The introduction's first page (blue at screen pixel 90,100) means the main screen is up and polling.
+pixel() {
+  ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 -f rawvideo \
+    -pix_fmt rgb24 - 2> /dev/null | od -An -tx1 | tr -d ' \n'
+}
+page=""
+for _ in $(seq 1 300); do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  page="$(pixel $((X + WIDTH * 90 / 640)) $((Y + HEIGHT * 100 / 350)))"
+  [ "$page" = "0000aa" ] && break
+  sleep 0.1
+done
+[ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
 alive() { kill -0 "$pid" 2> /dev/null; }
 close_window() { xdotool windowactivate --sync "$window" > /dev/null 2>&1; xdotool key --clearmodifiers alt+F4; }
 close_window
