@@ -25,19 +25,28 @@ done
 windowA="$(xdotool search --pid "$a" 2> /dev/null | tail -n 1)"
 windowB="$(xdotool search --pid "$b" 2> /dev/null | tail -n 1)"
 [ -n "$windowA" ] && [ -n "$windowB" ] || { echo "the two windows did not open"; exit 1; }
-xdotool windowmove "$windowB" 600 300
-lost=0
+# The other window moves away from the corner of the demo's window that is clicked.
+for _ in $(seq 1 50); do
+  xdotool windowmove "$windowB" 700 450
+  sleep 0.1
+  xdotool getwindowgeometry "$windowB" | grep -q 'Position: 7[0-9][0-9],[4-9][0-9][0-9]' && break
+done
 for _ in 1 2 3 4 5; do
   xdotool windowactivate --sync "$windowB" > /dev/null 2>&1
-  xdotool mousemove --window "$windowA" 300 200
+  xdotool mousemove --window "$windowA" 40 40
   sleep 0.3
-  before="$(grep -c ' 1$' "$logA")"
   xdotool windowactivate "$windowA" click 1 > /dev/null 2>&1
   sleep 0.5
-  after="$(grep -c ' 1$' "$logA")"
-  [ "$after" -gt "$before" ] || lost=$((lost + 1))
 done
-if [ "$lost" -ne 0 ]; then
-  echo "$lost of 5 clicks that focused the window were lost"; exit 1
+# Every press shows in the demo's log as a pointer report with the left button down (late under load).
+for _ in $(seq 1 30); do
+  [ "$(grep -c ' 1$' "$logA")" -ge 5 ] && break
+  sleep 0.1
+done
+seen="$(grep -c ' 1$' "$logA")"
+if [ "$seen" -lt 5 ]; then
+  echo "$((5 - seen)) of 5 clicks that focused the window were lost"
+  echo "windows $windowA $windowB; the demo's log ends:"; tail -n 5 "$logA"
+  exit 1
 fi
 exit 0
