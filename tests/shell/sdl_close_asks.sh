@@ -39,14 +39,26 @@ done
 [ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
 alive() { kill -0 "$pid" 2> /dev/null; }
 close_window() { xdotool windowactivate --sync "$window" > /dev/null 2>&1; xdotool key --clearmodifiers alt+F4; }
+# Waits until screen pixel (101, 19), in the message line, has colour $1 (red: the question is shown).
+wait_question() {
+  local seen=""
+  for _ in $(seq 1 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    seen="$(pixel $((X + WIDTH * 101 / 640)) $((Y + HEIGHT * 19 / 350)))"
+    [ "$seen" = "$1" ] && return 0
+    alive || break
+    sleep 0.1
+  done
+  echo "$2 (message line $seen)"; cat "$work/log"; exit 1
+}
 close_window
-sleep 2
+wait_question aa0000 "no quit question after the close request"
 alive || { echo "the close request ended the program at once"; cat "$work/log"; exit 1; }
 xdotool key n
-sleep 1
+wait_question 000000 "the question stayed after \"n\""
 alive || { echo "\"n\" to the quit question ended the program"; cat "$work/log"; exit 1; }
 close_window
-sleep 2
+wait_question aa0000 "no quit question after the second close request"
 xdotool key y
 for _ in $(seq 1 100); do
   alive || break
