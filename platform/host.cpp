@@ -17,6 +17,8 @@
 Host* gHost = nullptr;
 HostOptions gHostOptions;
 static void (*shutdownHandler)() = nullptr;
+static int asksBeforeClosing = 0;
+static int closeRequested = 0;
 
 int hostParseOptions(int& argc, char** argv, HostOptions& options) {
   int out = 1;
@@ -50,6 +52,8 @@ int hostOpen(const HostOptions& options) {
     hostClose();
   }
   gHostOptions = options;
+  asksBeforeClosing = 0;
+  closeRequested = 0;
   machineReset();
   gfxResetState();
   speakerInstall();
@@ -93,6 +97,30 @@ void hostService() {
   if (gHost != nullptr) {
     gHost->pump();
   }
+}
+
+void hostAskBeforeClosing(int on) {
+  asksBeforeClosing = on ? 1 : 0;
+  if (!asksBeforeClosing) {
+    closeRequested = 0;
+  }
+}
+
+int hostCloseRequested() {
+  return closeRequested;
+}
+
+void hostClearCloseRequest() {
+  closeRequested = 0;
+}
+
+int hostCloseRequest() {
+  if (!asksBeforeClosing) {
+    return 0;
+  }
+  closeRequested = 1;
+  machineKeyPush(27, 1);  // Escape; a full buffer drops it (and beeps), the request stays pending
+  return 1;
 }
 
 int audioOutputPresent() {

@@ -35,3 +35,11 @@ int hostIsHeadless();
 // run loop switches it with a key. The window still shows a frame at the display's pace either way.
 void hostSetTurbo(int on);
 int hostTurbo();
+
+// Close requests: the window's close button (the window manager's request) or a script's `close` line.
+// By default a close request ends the program at once, like SIGINT. A program that asks before it quits
+// turns hostAskBeforeClosing(1) on: a close request then types Escape (so a run stops and a dialog closes
+// as Escape makes them) and stays pending until the program takes it up with hostClearCloseRequest.
+void hostAskBeforeClosing(int on);
+int hostCloseRequested();
+void hostClearCloseRequest();

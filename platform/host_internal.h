@@ -76,6 +76,11 @@ int machineKeyByName(const char* name, uint8_t* ascii, uint8_t* scan);
 // every drawing call does not make it flicker. `out` holds 640 * 350 words.
 void composeFrame(uint32_t* out, uint64_t nowMicros);
 
+// While the pointer is hidden but still drawn (hidden less than kPointerHideGraceMicros ago): the host time
+// at which its grace ends and the picture must be shown without it. 0 when it is shown or its grace is over.
+// A hide in the same microsecond as nowMicros (pointerHiddenAt = now + 1) is within its grace.
+uint64_t pointerGraceEnds(uint64_t nowMicros);
+
 // Writes a 640 x 350 ARGB frame as an RGB PNG. Returns 0, or -1 after a message on stderr.
 int writeFramePng(const char* path, const uint32_t* argb);
 // The same for a frame of width x height (the player screen's 320 x 200).
@@ -153,6 +158,9 @@ uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros);
 // The host time (µs) at which the sound kit's running countdown ends; UINT64_MAX when none runs. A host
 // that waits for input while a pause runs wakes by then, so that pauses last what they say.
 uint64_t countdownEndMicros();
+// A close request arrived (window manager, script): 1 when the program asks before closing (Escape typed,
+// request pending); 0 when it does not, and the host must end the program with status 0.
+int hostCloseRequest();
 
 // Every input and time service calls this first: pumps the host (headless: a small virtual step passes);
 // when no input arrived and nothing was drawn since the previous poll, the host idles briefly.
@@ -167,7 +175,7 @@ uint32_t wallTicksSinceMidnight();
 // ---- scripted input (both hosts) ------------------------------------------------------------------------
 // hostOpen loads the script of --script before it opens the host; a host's pump then calls
 // scriptAdvance(nowMicros()) and, when it answers 1, ends the program with hostEndProgram(3).
-// Loads a script (the format of the README: wait, move, down, up, click, key, text, shot, # comment).
+// Loads a script (the format of the README: wait, move, down, up, click, key, text, shot, close, # comment).
 // Returns 0, or -1 after a message naming the file and line.
 int scriptLoad(const char* path);
 // Parses script text; `source` names it in messages. Returns 0, or -1 after a message on stderr.

@@ -97,6 +97,17 @@ int machineKeyByName(const char* name, uint8_t* ascii, uint8_t* scan) {
   return -1;
 }
 
+uint64_t pointerGraceEnds(uint64_t nowMicros) {
+  if (gMachine.showCounter >= 0 || gMachine.pointerHiddenAt == 0) {
+    return 0;
+  }
+  // pointerHiddenAt is the moment of the hide + 1, so nowMicros + 1 never falls below it.
+  if (nowMicros + 1 - gMachine.pointerHiddenAt >= kPointerHideGraceMicros) {
+    return 0;
+  }
+  return gMachine.pointerHiddenAt + kPointerHideGraceMicros;
+}
+
 void composeFrame(uint32_t* out, uint64_t nowMicros) {
   if (playerScreenCompose(out)) {
     return;  // the player's 256-colour screen is up: no pages, no pointer
@@ -109,9 +120,7 @@ void composeFrame(uint32_t* out, uint64_t nowMicros) {
   for (int i = 0; i < kScreenWidth * kScreenHeight; i++) {
     out[i] = argb[page[i] & 15];
   }
-  int shown =
-      gMachine.showCounter >= 0 ||
-      (gMachine.pointerHiddenAt != 0 && nowMicros + 1 - gMachine.pointerHiddenAt < kPointerHideGraceMicros);
+  int shown = gMachine.showCounter >= 0 || pointerGraceEnds(nowMicros) != 0;
   if (!shown) {
     return;
   }

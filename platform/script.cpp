@@ -9,6 +9,7 @@
 //                       Home, End, Up, Down, Left, Right, PgUp, PgDn, F1..F10)
 //   text STRING         one keystroke per character of the rest of the line
 //   shot FILE.png       writes what the user sees (shown page and pointer) as a PNG
+//   close               a close request, as from the window's close button
 //   # comment           blank lines and comments are skipped
 #include <cctype>
 #include <cerrno>
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum ScriptOp { kWait, kMove, kDown, kUp, kClick, kKey, kText, kShot };
+enum ScriptOp { kWait, kMove, kDown, kUp, kClick, kKey, kText, kShot, kClose };
 
 struct ScriptLine {
   ScriptOp op;
@@ -160,6 +161,12 @@ static int parseLine(const std::string& raw, ScriptLine* line, int* skip, std::s
       return -1;
     }
     line->text = rest;
+  } else if (cmd == "close") {
+    line->op = kClose;
+    if (w.size() != 1) {
+      *err = "close takes nothing after it";
+      return -1;
+    }
   } else {
     *err = "unknown command " + cmd;
     return -1;
@@ -321,6 +328,11 @@ int scriptAdvance(uint64_t now) {
       case kShot:
         if (takeShot(line, now) != 0) {
           return -1;
+        }
+        break;
+      case kClose:
+        if (!hostCloseRequest()) {
+          hostEndProgram(0);  // a program that does not ask ends, as the window's close button ends it
         }
         break;
     }

@@ -26,8 +26,9 @@ uint64_t sCounterFrequency = 1;
 PresentPacer sPacer;
 int sWindowDirty = 0;     // the window needs the picture again (exposed, resized)
 uint64_t sGraceEnds = 0;  // when a pointer drawn during its hide grace must be taken away again
-int sQuit = 0;            // window closed or SIGINT (SDL turns both into SDL_QUIT)
+int sQuit = 0;            // SIGINT, or a window closed under a program that does not ask first
 int sSdlUp = 0;
+int sDisplayGone = 0;  // the connection to the display broke: SDL's video must not be touched again
 // The pointer position the host last gave the machine, to notice when the program (or a script) moved it.
 int sHostMouseX = 0;
 int sHostMouseY = 0;
@@ -45,6 +46,13 @@ uint32_t* sFrame = sFrames[0];
 uint32_t* sShownFrame = sFrames[1];
 int sShownW = 0;  // 0: nothing presented yet
 int sShownH = 0;
+
+// The window was killed from outside or the display went away: the program ends as when the window is
+// closed under a program that does not ask (sound stopped, status 0), without a word from Xlib.
+void displayLost() {
+  sDisplayGone = 1;
+  hostEndProgram(0);
+}
 
 uint64_t counterMicros() {
   uint64_t elapsed = SDL_GetPerformanceCounter() - sCounterStart;
@@ -122,7 +130,11 @@ void flushKeypadKey() {
 void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
   switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE:
-      sQuit = 1;  // closing the window switches the machine off
+      // The window manager asks us to close: a program that asks before quitting gets the request,
+      // any other is switched off as the machine would be.
+      if (!hostCloseRequest()) {
+        sQuit = 1;
+      }
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       sWindowDirty = 1;
@@ -132,10 +144,13 @@ void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
       sWindowDirty = 1;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Buttons released while another window had the input would otherwise stay down for ever.
-      sReleasePending[0] = sReleasePending[1] = 0;
-      machineMouseButton(0, 0);
-      machineMouseButton(1, 0);
+      // Buttons released while another window had the input would otherwise stay down for ever. A press
+      // that came in the same batch is still held for its moment, so the program sees that click.
+      for (int button = 0; button < 2; button++) {
+        if (gMachine.buttons & (1 << button)) {
+          pressButton(button, 0, now);
+        }
+      }
       break;
     default:
       break;
@@ -145,7 +160,7 @@ void handleWindowEvent(const SDL_WindowEvent& w, uint64_t now) {
 void handleEvent(const SDL_Event& e, uint64_t now) {
   switch (e.type) {
     case SDL_QUIT:
-      sQuit = 1;
+      sQuit = 1;  // SIGINT or SIGTERM (a closed window comes as SDL_WINDOWEVENT_CLOSE alone)
       break;
     case SDL_WINDOWEVENT:
       handleWindowEvent(e.window, now);
@@ -303,18 +318,21 @@ void presentIfDue(uint64_t now, int deferring) {
   }
   // A pointer hidden a moment ago is still drawn (so brief hides for drawing do not flicker); when the
   // hide lasts beyond the grace, the picture must be shown once more without it.
-  sGraceEnds = 0;
-  if (gMachine.showCounter < 0 && gMachine.pointerHiddenAt != 0 &&
-      now - gMachine.pointerHiddenAt < kPointerHideGraceMicros) {
-    sGraceEnds = gMachine.pointerHiddenAt + kPointerHideGraceMicros;
-  }
+  // (A hide in the very microsecond of this presentation counts too: it must not leave the pointer shown.)
+  sGraceEnds = pointerGraceEnds(now);
 }
 
 class SdlHost : public Host {
  public:
   int open(const HostOptions& options) override {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // SDL turns SIGINT into a quit event, which ends the program like closing the window.
+    // SDL turns SIGINT into a quit event, which ends the program at once. Closing the window must not
+    // become one as well: it is a request the program may answer with a question.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that gives the window the input focus is a click as well. (SDL drops a press that it
+    // handles within 10 ms of a focus change: with the program busy for longer, as during start-up,
+    // a click long after the window got focus could fall into that window and be lost.)
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", options.title.c_str(), SDL_GetError());
       return -1;
@@ -339,6 +357,8 @@ class SdlHost : public Host {
       sSdlUp = 0;
       return -1;
     }
+    sDisplayGone = 0;
+    sdlVideoWatchConnection(displayLost);
     pacerReset(&sPacer, sdlVideoRefreshRate());
     sdlAudioOpen();  // without a device the program runs silent
     SDL_StartTextInput();
@@ -361,6 +381,11 @@ class SdlHost : public Host {
     if (!sSdlUp) {
       return;
     }
+    if (sDisplayGone) {
+      sdlAudioClose();  // the rest of SDL would talk to the lost display
+      sSdlUp = 0;
+      return;
+    }
     SDL_StopTextInput();
     sdlAudioClose();
     sdlVideoClose();
@@ -373,7 +398,7 @@ class SdlHost : public Host {
   void service() override { pumpAndPresent(1); }
 
   void pumpAndPresent(int deferring) {
-    if (!sSdlUp) {
+    if (!sSdlUp || sDisplayGone) {
       return;
     }
     uint64_t now = nowMicros();
@@ -436,7 +461,7 @@ class SdlHost : public Host {
   // milliseconds wait in SDL's event wait, which input ends at once; the event it returns is handled here,
   // and the rest of the queue by the next pump.
   void waitQuietly(int quietPolls) {
-    if (!sSdlUp) {
+    if (!sSdlUp || sDisplayGone) {
       return;
     }
     uint64_t now = nowMicros();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl_geometry.h"
+#include "platform/sdl_x11.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ int sScaledH = 0;
 int sMaxTextureW = 0;
 int sMaxTextureH = 0;
 int sSharpScaling = 1;  // 0 without a graphics processor, where the extra pass costs more than it gives
+// 0 windowed; 1 the desktop's fullscreen (SDL asks the window manager); 2 our own: with no window manager
+// to ask, the borderless window covers the display and goes back to sWindowed afterwards.
 int sFullscreen = 0;
+SDL_Rect sWindowed = {0, 0, 0, 0};
 uint64_t sSnapAt = 0;  // 0: no snap due
 long sFramesPresented = 0;
 
@@ -229,11 +233,37 @@ void sdlVideoToggleFullscreen() {
   if (sWindow == nullptr) {
     return;
   }
-  int wanted = sFullscreen ? 0 : 1;
-  if (SDL_SetWindowFullscreen(sWindow, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-    sFullscreen = wanted;  // a desktop that refuses keeps the window as it was
-  }
   sSnapAt = 0;
+  if (sFullscreen == 2) {
+    SDL_SetWindowSize(sWindow, sWindowed.w, sWindowed.h);
+    SDL_SetWindowPosition(sWindow, sWindowed.x, sWindowed.y);
+    SDL_SetWindowBordered(sWindow, SDL_TRUE);
+    sFullscreen = 0;
+    return;
+  }
+  if (sFullscreen == 1) {
+    if (SDL_SetWindowFullscreen(sWindow, 0) == 0) {
+      sFullscreen = 0;
+    }
+    return;
+  }
+  // SDL's desktop fullscreen asks the window manager. Where there is none (a bare X server) nobody
+  // would act on it, and SDL would take the unchanged window for the display's size: drawing and the
+  // pointer would then follow a size the window does not have. There the window covers the display itself.
+  SDL_Rect bounds;
+  int display = SDL_GetWindowDisplayIndex(sWindow);
+  if (sdlX11LacksFullscreenManager(sWindow) && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+    SDL_GetWindowPosition(sWindow, &sWindowed.x, &sWindowed.y);
+    SDL_GetWindowSize(sWindow, &sWindowed.w, &sWindowed.h);
+    SDL_SetWindowBordered(sWindow, SDL_FALSE);
+    SDL_SetWindowPosition(sWindow, bounds.x, bounds.y);
+    SDL_SetWindowSize(sWindow, bounds.w, bounds.h);
+    sFullscreen = 2;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(sWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    sFullscreen = 1;  // a desktop that refuses keeps the window as it was
+  }
 }
 
 void sdlVideoResized(uint64_t nowMicros) {
@@ -286,6 +316,10 @@ void sdlVideoWarpTo(int sx, int sy, int srcW, int srcH, int* wx, int* wy) {
   }
   sdlScreenToWindow(windowArea(), sx, sy, srcW, srcH, wx, wy);
   SDL_WarpMouseInWindow(sWindow, *wx, *wy);
+}
+
+void sdlVideoWatchConnection(void (*lost)()) {
+  sdlX11WatchConnection(sWindow, lost);
 }
 
 int sdlVideoRefreshRate() {

@@ -37,5 +37,7 @@ void sdlVideoWarpTo(int sx, int sy, int srcW, int srcH, int* wx, int* wy);
 long sdlVideoFramesPresented();
 // The name of SDL's renderer in use ("opengl", "software", ...), or "" while closed.
 const char* sdlVideoRendererName();
+// `lost` (which must not return) runs when the connection to the display breaks (see sdl_x11.h).
+void sdlVideoWatchConnection(void (*lost)());
 // The display's refresh rate in Hz, or 0 when unknown.
 int sdlVideoRefreshRate();

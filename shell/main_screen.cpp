@@ -10,6 +10,7 @@
 #include "persist/file_texts.h"
 #include "persist/simulation_file.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/species_editor.h"
@@ -168,11 +169,27 @@ void firstRunSequence() {
   mouse.setShape(normalPointer);
   openLabNotes(0);
   redrawMainScreen(0);
+  if (hostCloseRequested()) {
+    return;  // the window is being closed: the main screen asks first
+  }
   autoStop = 2;
   runSimulation(1);
   autoStop = 0;
+  if (hostCloseRequested()) {
+    return;
+  }
   showHelpPage(0, 0);
   showControlHelp(24);
+}
+
+// Escape, or a close request from the window: the quit question; Y sets the quit flag.
+void askToQuit(int* quit) {
+  hostClearCloseRequest();  // a request's own Escape brought us here, or the request itself
+  if (askQuestion("Really quit and go back to DOS? (Y/N)")) {
+    *quit = 1;
+  }
+  redrawMainScreen(0);
+  mouse.show();
 }
 
 void handleKey(int* quit) {
@@ -198,11 +215,7 @@ void handleKey(int* quit) {
       }
       break;
     case 27:
-      if (askQuestion("Really quit and go back to DOS? (Y/N)")) {
-        *quit = 1;
-      }
-      redrawMainScreen(0);
-      mouse.show();
+      askToQuit(quit);
       break;
     default:
       break;
@@ -238,6 +251,7 @@ void toggleMusic() {
 }
 
 int runMainScreen(const char* name) {
+  hostAskBeforeClosing(1);  // closing the window asks as Escape does: work is never lost unasked
   if (mouse.initialise() == 0) {
     fatalStartupMessage("FATAL ERROR: Unable to detect mouse driver.", "This program requires a mouse.");
     return -1;
@@ -296,6 +310,12 @@ int runMainScreen(const char* name) {
       if (quit) {
         break;
       }
+    } else if (hostCloseRequested()) {
+      // The request's Escape stopped a run or closed a dialog on the way here: now the question.
+      askToQuit(&quit);
+      if (quit) {
+        break;
+      }
     }
     tickNow = tickCount();
     stepMascot();
@@ -307,5 +327,6 @@ int runMainScreen(const char* name) {
   }
 
   releaseMainScreen();
+  hostAskBeforeClosing(0);
   return 0;
 }

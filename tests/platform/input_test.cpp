@@ -124,8 +124,14 @@ TEST_F(Input, ComposedFrameIsThePaletteWithThePointerFromItsMasks) {
 
   // Hidden only for a moment (drawing), the pointer stays; hidden for longer, it goes.
   mouseDriverHide();
-  composeFrame(frame.data(), gHost->nowMicros());
+  uint64_t hiddenAt = gHost->nowMicros();
+  composeFrame(frame.data(), hiddenAt);
   EXPECT_EQ(frame[49 * 640 + 98], 0xFFFFFFFFu);
+  // The host learns when to take it away, also for a hide in the very microsecond it presents.
+  EXPECT_EQ(pointerGraceEnds(hiddenAt), hiddenAt + 1 + kPointerHideGraceMicros);
+  composeFrame(frame.data(), hiddenAt + 1 + kPointerHideGraceMicros);
+  EXPECT_EQ(frame[49 * 640 + 98], 0xFF5555FFu);
+  EXPECT_EQ(pointerGraceEnds(hiddenAt + 1 + kPointerHideGraceMicros), 0u);
   delayMs(30);
   composeFrame(frame.data(), gHost->nowMicros());
   EXPECT_EQ(frame[49 * 640 + 98], 0xFF5555FFu);

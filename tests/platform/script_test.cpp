@@ -19,7 +19,7 @@ using Script = PlatformTest;
 TEST_F(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
   const char* bad[] = {"wait", "wait -5", "wait soon",   "move 10",  "move a b", "down middle",
                        "up",   "click 1", "click 1 2 3", "key",      "key F11",  "key Enter Esc",
-                       "text", "shot",    "shot   ",     "jump 1 2", "Wait 5"};
+                       "text", "shot",    "shot   ",     "jump 1 2", "Wait 5",   "close now"};
   for (const char* line : bad) {
     std::string text = std::string("# first line\n") + line + "\nwait 10\n";
     ::testing::internal::CaptureStderr();
@@ -241,6 +241,24 @@ TEST_F(HeadlessRun, InterruptWhileRunningEndsWithStatus0) {
         }
       },
       ::testing::ExitedWithCode(0), "shutdown handler ran");
+}
+
+TEST_F(HeadlessRun, CloseRequestEndsAProgramThatDoesNotAsk) {
+  std::string script = tempPath("close.txt");
+  writeFile(script, "wait 100\nclose\nwait 10000\n");
+  EXPECT_EXIT(runScripted(script), ::testing::ExitedWithCode(0), "shutdown handler ran");
+  std::remove(script.c_str());
+}
+
+TEST_F(Script, CloseRequestTypesEscapeAndStaysPendingForAProgramThatAsks) {
+  hostAskBeforeClosing(1);
+  ASSERT_EQ(scriptLoadText("close\nwait 100\n", "close"), 0);
+  EXPECT_EQ(keyRead(), 27);
+  EXPECT_EQ(hostCloseRequested(), 1);
+  hostClearCloseRequest();
+  EXPECT_EQ(hostCloseRequested(), 0);
+  hostAskBeforeClosing(0);
+  scriptUnload();
 }
 
 TEST_F(HeadlessRun, ShotThatCannotBeWrittenEndsWithStatus2) {

@@ -15,9 +15,27 @@ if(ZOA_XVFB_RUN)
   add_test(NAME sdl_host_sigint
            COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
                    ${CMAKE_CURRENT_SOURCE_DIR}/sdl_sigint.sh $<TARGET_FILE:sdl_demo>)
+  add_test(NAME sdl_host_window_killed
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_window_kill.sh $<TARGET_FILE:sdl_demo> windowkill)
+  add_test(NAME sdl_host_window_destroyed
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_window_kill.sh $<TARGET_FILE:sdl_demo> windowclose)
+  # A 16:9 display, so the fullscreen picture is letterboxed; bare and under a window manager.
+  add_test(NAME sdl_host_fullscreen
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_fullscreen.sh $<TARGET_FILE:sdl_demo>)
+  add_test(NAME sdl_host_fullscreen_wm
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_fullscreen.sh $<TARGET_FILE:sdl_demo> openbox)
+  add_test(NAME sdl_host_focus_click
+           COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/sdl_focus_click.sh $<TARGET_FILE:sdl_demo>)
+  set_tests_properties(sdl_host_fullscreen_wm sdl_host_focus_click PROPERTIES SKIP_RETURN_CODE 77)
   # No sound card is needed; X and SDL's libraries (D-Bus) keep some allocations to the end, not our leaks.
   # xvfb-run -a picks a free display number, but two starting at the same moment can pick the same one.
-  set_tests_properties(sdl_host_smoke sdl_host_sigint PROPERTIES
+  set_tests_properties(sdl_host_smoke sdl_host_sigint sdl_host_window_killed sdl_host_window_destroyed
+                       sdl_host_fullscreen sdl_host_fullscreen_wm sdl_host_focus_click PROPERTIES
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
                        RESOURCE_LOCK xvfb
                        TIMEOUT 60)

@@ -198,3 +198,17 @@ TEST_F(IntroTest, TheDemonstrationIsTheInstalledOneWhateverTheFolderHolds) {
   EXPECT_EQ(speciesTable[0].metabolism, metabolism);
   EXPECT_GT(environment.time, 0u);
 }
+
+TEST_F(IntroTest, ClosingTheWindowDuringTheDemonstrationAsksInsteadOfRunningOn) {
+  writeDemo();
+  std::string script;
+  for (int page = 0; page < kIntroPageCount; page++) {
+    script += "wait 8000\nkey Enter\n";
+  }
+  // The close request closes the lab notes; the demonstration's run does not start, the question comes.
+  script += "wait 3000\nclose\nwait 1000\nshot asked.png\nkey y\nwait 1000\n";
+  ASSERT_EQ(runProgram(script), 0);
+  EXPECT_EQ(shotPixel("asked.png", 101, 19), kRed);
+  EXPECT_EQ(environment.time, 0u);
+  EXPECT_STREQ(simulation.name, "DEMO");
+}

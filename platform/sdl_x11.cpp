@@ -1,0 +1,144 @@
+// What SDL leaves to us on X11: a clean end when the display connection breaks, and whether a window
+// manager is there to make a window fullscreen.
+#include "platform/sdl_x11.h"
+
+#include <SDL.h>
+
+#ifdef ZOA_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+#ifdef ZOA_HAVE_X11
+namespace {
+
+void (*sLost)() = nullptr;
+Window sWatched = 0;
+int (*sPreviousErrorHandler)(Display*, XErrorEvent*) = nullptr;
+int sXError = 0;
+
+int onConnectionLost(Display*) {
+  if (sLost != nullptr) {
+    sLost();  // does not return
+  }
+  return 0;  // Xlib then exits
+}
+
+// An error naming our window as no window (or no drawable) at all: it was destroyed from outside. The
+// program ends as when the connection is lost; any other error goes where it went before.
+int onWindowError(Display* d, XErrorEvent* e) {
+  if (sLost != nullptr && sWatched != 0 && e->resourceid == sWatched &&
+      (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    sLost();  // does not return
+  }
+  return sPreviousErrorHandler != nullptr ? sPreviousErrorHandler(d, e) : 0;
+}
+
+int onXError(Display*, XErrorEvent*) {
+  sXError = 1;
+  return 0;
+}
+
+Display* x11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
+
+// The first item of the 32-bit property `property` (of type `type`) of window w, or 0. When `items` is
+// given, up to `capacity` items are copied into it and *count tells how many.
+unsigned long readProperty(Display* d, Window w, Atom property, Atom type, unsigned long* items, int capacity,
+                           int* count) {
+  *count = 0;
+  Atom actualType = None;
+  int actualFormat = 0;
+  unsigned long n = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, property, 0, 1024, False, type, &actualType, &actualFormat, &n, &after,
+                         &data) != Success ||
+      data == nullptr) {
+    return 0;
+  }
+  unsigned long first = 0;
+  if (actualType == type && actualFormat == 32 && n > 0) {
+    const unsigned long* values = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+    first = values[0];
+    int kept =
+        static_cast<int>(n < static_cast<unsigned long>(capacity) ? n : static_cast<unsigned long>(capacity));
+    for (int i = 0; items != nullptr && i < kept; i++) {
+      items[i] = values[i];
+    }
+    *count = kept;
+  }
+  XFree(data);
+  return first;
+}
+
+}  // namespace
+
+void sdlX11WatchConnection(SDL_Window* window, void (*lost)()) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  sLost = lost;
+  sWatched = info.info.x11.window;
+  XSetIOErrorHandler(onConnectionLost);
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(onWindowError);
+  if (previous != onWindowError) {
+    sPreviousErrorHandler = previous;
+  }
+}
+
+int sdlX11LacksFullscreenManager(SDL_Window* window) {
+  Display* d = x11DisplayOf(window);
+  if (d == nullptr) {
+    return 0;
+  }
+  Window root = DefaultRootWindow(d);
+  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+  Atom fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  // A window manager that follows the desktop conventions names a window of its own on the root, and
+  // that window names itself (a stale name left by one that has gone names nothing).
+  XSync(d, False);
+  sXError = 0;
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(onXError);
+  int count = 0;
+  unsigned long manager = readProperty(d, root, check, XA_WINDOW, nullptr, 0, &count);
+  unsigned long itself = 0;
+  if (manager != 0) {
+    itself = readProperty(d, static_cast<Window>(manager), check, XA_WINDOW, nullptr, 0, &count);
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  if (manager == 0 || sXError || itself != manager) {
+    return 1;
+  }
+  unsigned long atoms[1024];
+  readProperty(d, root, supported, XA_ATOM, atoms, 1024, &count);
+  for (int i = 0; i < count; i++) {
+    if (atoms[i] == fullscreen) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+#else
+
+void sdlX11WatchConnection(SDL_Window*, void (*)()) {}
+
+int sdlX11LacksFullscreenManager(SDL_Window*) {
+  return 0;
+}
+
+#endif

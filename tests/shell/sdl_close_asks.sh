@@ -1,0 +1,74 @@
+#!/bin/bash
+# Closing zoatrix's window from the window manager asks the quit question instead of ending at once:
+# after the close request the program still runs, "n" keeps it, a second request and "y" end it (status 0).
+#   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox, xdotool and
+#   ffmpeg)
+zoatrix="$(realpath "$1")"
+command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
+command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed"; exit 77; }
+work="$(mktemp -d)"
+trap 'kill "$wm" 2> /dev/null; rm -rf "$work"' EXIT
+openbox --sm-disable > /dev/null 2>&1 &
+wm=$!
+for _ in $(seq 1 100); do
+  xdotool get_num_desktops > /dev/null 2>&1 && break  # the window manager is up
+  sleep 0.1
+done
+cd "$work" || exit 1
+"$zoatrix" > "$work/log" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 1 200); do
+  window="$(xdotool search --name '^zoatrix$' 2> /dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no zoatrix window"; cat "$work/log"; kill "$pid"; exit 1; }
+# The introduction's first page (blue at screen pixel 90,100) means the main screen is up and polling.
+pixel() {
+  ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 -f rawvideo \
+    -pix_fmt rgb24 - 2> /dev/null | od -An -tx1 | tr -d ' \n'
+}
+page=""
+for _ in $(seq 1 300); do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  page="$(pixel $((X + WIDTH * 90 / 640)) $((Y + HEIGHT * 100 / 350)))"
+  [ "$page" = "0000aa" ] && break
+  sleep 0.1
+done
+[ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
+alive() { kill -0 "$pid" 2> /dev/null; }
+close_window() { xdotool windowactivate --sync "$window" > /dev/null 2>&1; xdotool key --clearmodifiers alt+F4; }
+# Waits until screen pixel (101, 19), in the message line, has colour $1 (red: the question is shown).
+wait_question() {
+  local seen=""
+  for _ in $(seq 1 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    seen="$(pixel $((X + WIDTH * 101 / 640)) $((Y + HEIGHT * 19 / 350)))"
+    [ "$seen" = "$1" ] && return 0
+    alive || break
+    sleep 0.1
+  done
+  echo "$2 (message line $seen)"; cat "$work/log"; exit 1
+}
+close_window
+wait_question aa0000 "no quit question after the close request"
+alive || { echo "the close request ended the program at once"; cat "$work/log"; exit 1; }
+xdotool key n
+wait_question 000000 "the question stayed after \"n\""
+alive || { echo "\"n\" to the quit question ended the program"; cat "$work/log"; exit 1; }
+close_window
+wait_question aa0000 "no quit question after the second close request"
+xdotool key y
+for _ in $(seq 1 100); do
+  alive || break
+  sleep 0.1
+done
+if alive; then
+  echo "\"y\" to the quit question did not end the program"; kill "$pid"; exit 1
+fi
+wait "$pid"
+status=$?
+cat "$work/log"
+[ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; exit 1; }
+exit 0
