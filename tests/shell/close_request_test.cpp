@@ -28,7 +28,7 @@ TEST_F(ProgramTest, ACloseRequestStopsOrClosesAsEscapeWouldThenAsksTheQuitQuesti
   const Situation situations[] = {
       {"main screen", "wait 300\n", 0, 0},
       {"run", "wait 300\nclick 230 5\nwait 100\nmove 230 18\nwait 100\nclick 230 18\nwait 1000\n", 0, 0},
-      {"file dialog", "wait 300\nclick 30 5\nwait 100\nmove 30 18\nwait 100\nclick 30 18\nwait 500\n", 160,
+      {"file dialog", "wait 300\nclick 30 5\nwait 100\nmove 30 18\nwait 100\nclick 30 18\nwait 500\n", 75,
        200},
       {"help page", "wait 300\nkey F1\nwait 500\n", 140, 120},
   };
