@@ -1,5 +1,6 @@
 // The census of a turn: the animals within the action radius of an object, read from the cell lists
 // directly or from a per-tick index of the animals of every cell.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -373,9 +374,9 @@ static inline __attribute__((always_inline)) int countAt(int kind, int at, int l
   for (int r = 0; r < 3; r++) {
     for (int base = first[r]; base < last[r]; base += BLOCK) {
       found += nearInBlock[blockMask(object, twiceRadius, entries + 2 * base)];
-    }
-    if (found >= limit) {
-      return limit;
+      if (found >= limit) {
+        return limit;
+      }
     }
   }
   return found;
@@ -411,26 +412,59 @@ int indexedInteractionPass() {
   const int radius = simulation.settings.actionRadius;
   const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
   const int count = scanCount;
+  const int teamSize = simulation.settings.teamSize;
+  // An animal's mutations are tested further only when one of its slot's rates is above the first draw.
+  int highestRate[ACTIVE_SLOTS];
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    const Species& species = speciesTable[k];
+    highestRate[k] =
+        std::max({species.geneMutationRate, species.metabolismMutationRate, species.thresholdMutationRate});
+  }
   for (int i = 0; i < count; i++) {
     WorldObject* object = scanOrder[i];
     const int at = gridEntry(object);
     const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
     const int s = object->speciesIndex;
     // Counted only: the lists are filled when the turn reads one, which few turns do.
-    if (s < ACTIVE_SLOTS) {
-      // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
-      // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
-      const int o = 1 - s;
-      neighbourCount[s] = countAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
-      neighbourCount[o] = anyoneAt(o, at) ? countAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
-    } else {
+    auto fillList = [=](int kind) {
+      censusAt(kind, at, kind == s ? OWN_SLOT_LIMIT : CENSUS_LIMIT, turned, twiceRadius);
+    };
+    if (s >= ACTIVE_SLOTS) {
       // A plant weighs both slots in full.
       neighbourCount[0] = anyoneAt(0, at) ? countAt(0, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
       neighbourCount[1] = anyoneAt(1, at) ? countAt(1, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+      objectTurn(object, fillList);
+      continue;
     }
-    objectTurn(object, [=](int kind) {
-      censusAt(kind, at, kind == s ? OWN_SLOT_LIMIT : CENSUS_LIMIT, turned, twiceRadius);
-    });
+    // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
+    // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
+    // Its turn is objectTurn's, with what the counts already tell: friends and foes are never negative and
+    // the strongest other slot is the other active one.
+    const int o = 1 - s;
+    const int own = countAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+    const int foes = anyoneAt(o, at) ? countAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+    const int friends = own > 0 ? own - 1 : 0;
+    const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
+    object->processed = 0;
+    if (foes >= teamSize && foes > 0) {
+      fillList(o);
+      huntAnimal(object, census);
+      continue;
+    }
+    payMetabolism(object);
+    const int d = nextRandom(100);
+    if (highestRate[s] > d) {
+      mutationsAfterDraw(object, d);
+    }
+    const int allele = object->genes[(foes < 2 ? foes : 2) * 3 + friends];
+    if (allele != CRUISE) {
+      if (allele == JOIN) {
+        fillList(s);
+      } else if (allele == SPLIT && foes > 0) {
+        fillList(o);
+      }
+      performAllele(object, allele, census);
+    }
   }
   // Turns change no list: the scan order stays that of the cells until the movement pass.
   const Environment& env = environment;

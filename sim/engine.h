@@ -173,7 +173,8 @@ inline TurnCensus chooseBestSpecies(const WorldObject* object) {
 
 // A census may leave the neighbour lists unfilled and count only: fillList(kind) is called before anything
 // in the turn reads neighbours[kind], and must then fill that list as the census would have. The plain turn
-// follows a census that filled every list.
+// follows a census that filled every list. (The indexed interaction pass spells out the same steps for the
+// animals of the two active slots; the tick-equivalence test holds the two together.)
 struct ListsFilled {
   void operator()(int) const {}
 };
