@@ -405,6 +405,12 @@ void takeIndexedCensus(const WorldObject* object) {
   }
 }
 
+// A list a turn reads after the counts, kept out of line: few turns ask for one.
+static __attribute__((noinline)) void fillListAt(int kind, int at, int limit, Lanes object,
+                                                 Lanes twiceRadius) {
+  censusAt(kind, at, limit, object, twiceRadius);
+}
+
 int indexedInteractionPass() {
   if (buildCensusIndex() != 0) {
     return -1;
@@ -426,14 +432,11 @@ int indexedInteractionPass() {
     const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
     const int s = object->speciesIndex;
     // Counted only: the lists are filled when the turn reads one, which few turns do.
-    auto fillList = [=](int kind) {
-      censusAt(kind, at, kind == s ? OWN_SLOT_LIMIT : CENSUS_LIMIT, turned, twiceRadius);
-    };
     if (s >= ACTIVE_SLOTS) {
       // A plant weighs both slots in full.
       neighbourCount[0] = anyoneAt(0, at) ? countAt(0, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
       neighbourCount[1] = anyoneAt(1, at) ? countAt(1, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
-      objectTurn(object, fillList);
+      objectTurn(object, [=](int kind) { fillListAt(kind, at, CENSUS_LIMIT, turned, twiceRadius); });
       continue;
     }
     // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
@@ -447,7 +450,7 @@ int indexedInteractionPass() {
     const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
     object->processed = 0;
     if (foes >= teamSize && foes > 0) {
-      fillList(o);
+      fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
       huntAnimal(object, census);
       continue;
     }
@@ -459,9 +462,9 @@ int indexedInteractionPass() {
     const int allele = object->genes[(foes < 2 ? foes : 2) * 3 + friends];
     if (allele != CRUISE) {
       if (allele == JOIN) {
-        fillList(s);
+        fillListAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
       } else if (allele == SPLIT && foes > 0) {
-        fillList(o);
+        fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
       }
       performAllele(object, allele, census);
     }
