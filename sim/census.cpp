@@ -1,5 +1,6 @@
 // The census of a turn: the animals within the action radius of an object, read from the cell lists
 // directly or from a per-tick index of the animals of every cell.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -41,6 +42,17 @@ static int indexRoom = 0;                  // entries of a slot's arrays, the sp
 // of the bordered grid, row -1..20 and column -1..34, then of the row's far entries; one more at the end.
 static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
 static int scanCount = 0;  // objects in scanOrder
+// What the interaction pass left behind, to tell whether its scan order still describes the cells: no record
+// can join or leave the cells without moving the head of the free list or changing a count.
+struct ScanStamp {
+  bool valid;
+  const WorldObject* freeList;
+  const WorldObject* explosions;
+  int population;
+  int plantCount;
+  int poolSize;
+};
+static ScanStamp scanStamp = {};
 
 static void freeIndexArrays() {
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
@@ -89,6 +101,7 @@ void reserveCensusIndex(int capacity) {
 }
 
 void releaseCensusIndex() {
+  forgetScanOrder();
   freeIndexArrays();
   censusCapacity = 0;
   indexRoom = 0;
@@ -148,7 +161,24 @@ static int indexRowCopies(int row, int dy, int indexRow, int* n) {
   return endIndexRow(indexRow, n);
 }
 
+void forgetScanOrder() {
+  scanStamp.valid = false;
+}
+
+WorldObject* const* scanOrderOfLastPass(int* count) {
+  const Environment& env = environment;
+  const ScanStamp& s = scanStamp;
+  if (!s.valid || s.freeList != env.freeList || s.explosions != env.explosions ||
+      s.population != env.population || s.plantCount != env.plantCount || s.poolSize != env.poolSize) {
+    *count = 0;
+    return nullptr;
+  }
+  *count = scanCount;
+  return scanOrder;
+}
+
 int buildCensusIndex() {
+  forgetScanOrder();
   const int radius = simulation.settings.actionRadius;
   if (radius < 0 || radius > CELL_SIZE || environment.population + environment.plantCount > censusCapacity) {
     return -1;
@@ -323,6 +353,35 @@ static inline __attribute__((always_inline)) int censusAt(int kind, int at, int 
   return found;
 }
 
+// Set bits of a block's mask: a table, since a popcount instruction is not part of the baseline processor.
+static constexpr uint8_t nearInBlock[1 << BLOCK] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// The number censusAt would find (the same blocks, counted instead of listed): the animals of the slot within
+// the radius, at most limit.
+static inline __attribute__((always_inline)) int countAt(int kind, int at, int limit, Lanes object,
+                                                         Lanes twiceRadius) {
+  const int* start = cellStart[kind] + at;
+  const int first[3] = {start[-INDEX_STRIDE - 1], start[-1], start[INDEX_STRIDE - 1]};
+  const int last[3] = {start[-INDEX_STRIDE + 2], start[2], start[INDEX_STRIDE + 2]};
+  const int16_t* entries = indexUV[kind];
+  if ((last[0] - first[0] <= BLOCK) & (last[1] - first[1] <= BLOCK) & (last[2] - first[2] <= BLOCK)) {
+    const int found = nearInBlock[blockMask(object, twiceRadius, entries + 2 * first[0])] +
+                      nearInBlock[blockMask(object, twiceRadius, entries + 2 * first[1])] +
+                      nearInBlock[blockMask(object, twiceRadius, entries + 2 * first[2])];
+    return found < limit ? found : limit;
+  }
+  int found = 0;
+  for (int r = 0; r < 3; r++) {
+    for (int base = first[r]; base < last[r]; base += BLOCK) {
+      found += nearInBlock[blockMask(object, twiceRadius, entries + 2 * base)];
+      if (found >= limit) {
+        return limit;
+      }
+    }
+  }
+  return found;
+}
+
 // Whether any animal of the slot is in the nine cells around the bordered-grid entry at.
 static inline int anyoneAt(int kind, int at) {
   const int* start = cellStart[kind] + at;
@@ -346,6 +405,12 @@ void takeIndexedCensus(const WorldObject* object) {
   }
 }
 
+// A list a turn reads after the counts, kept out of line: few turns ask for one.
+static __attribute__((noinline)) void fillListAt(int kind, int at, int limit, Lanes object,
+                                                 Lanes twiceRadius) {
+  censusAt(kind, at, limit, object, twiceRadius);
+}
+
 int indexedInteractionPass() {
   if (buildCensusIndex() != 0) {
     return -1;
@@ -353,24 +418,60 @@ int indexedInteractionPass() {
   const int radius = simulation.settings.actionRadius;
   const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
   const int count = scanCount;
+  const int teamSize = simulation.settings.teamSize;
+  // An animal's mutations are tested further only when one of its slot's rates is above the first draw.
+  int highestRate[ACTIVE_SLOTS];
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    const Species& species = speciesTable[k];
+    highestRate[k] =
+        std::max({species.geneMutationRate, species.metabolismMutationRate, species.thresholdMutationRate});
+  }
   for (int i = 0; i < count; i++) {
     WorldObject* object = scanOrder[i];
     const int at = gridEntry(object);
     const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
     const int s = object->speciesIndex;
-    if (s < ACTIVE_SLOTS) {
-      // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
-      // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
-      const int o = 1 - s;
-      neighbourCount[s] = censusAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
-      neighbourCount[o] = anyoneAt(o, at) ? censusAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
-    } else {
+    // Counted only: the lists are filled when the turn reads one, which few turns do.
+    if (s >= ACTIVE_SLOTS) {
       // A plant weighs both slots in full.
-      neighbourCount[0] = anyoneAt(0, at) ? censusAt(0, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
-      neighbourCount[1] = anyoneAt(1, at) ? censusAt(1, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+      neighbourCount[0] = anyoneAt(0, at) ? countAt(0, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+      neighbourCount[1] = anyoneAt(1, at) ? countAt(1, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+      objectTurn(object, [=](int kind) { fillListAt(kind, at, CENSUS_LIMIT, turned, twiceRadius); });
+      continue;
     }
-    objectTurn(object);
+    // An animal's own slot counts up to three (itself and two friends): its active gene counts friends
+    // up to two and JOIN follows one of the first three. Mostly nobody of the other slot is around.
+    // Its turn is objectTurn's, with what the counts already tell: friends and foes are never negative and
+    // the strongest other slot is the other active one.
+    const int o = 1 - s;
+    const int own = countAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+    const int foes = anyoneAt(o, at) ? countAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+    const int friends = own > 0 ? own - 1 : 0;
+    const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
+    object->processed = 0;
+    if (foes >= teamSize && foes > 0) {
+      fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
+      huntAnimal(object, census);
+      continue;
+    }
+    payMetabolism(object);
+    const int d = nextRandom(100);
+    if (highestRate[s] > d) {
+      mutationsAfterDraw(object, d);
+    }
+    const int allele = object->genes[(foes < 2 ? foes : 2) * 3 + friends];
+    if (allele != CRUISE) {
+      if (allele == JOIN) {
+        fillListAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+      } else if (allele == SPLIT && foes > 0) {
+        fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
+      }
+      performAllele(object, allele, census);
+    }
   }
+  // Turns change no list: the scan order stays that of the cells until the movement pass.
+  const Environment& env = environment;
+  scanStamp = {true, env.freeList, env.explosions, env.population, env.plantCount, env.poolSize};
   return 0;
 }
 

@@ -72,6 +72,12 @@ constexpr int OWN_SLOT_LIMIT = 3;
 // when the index cannot be built; the pass then reads the lists.
 int indexedInteractionPass();
 
+// The objects of the cells in scan order as the last interaction pass found them, or null (count 0) when
+// that pass read the lists or a record may have been taken, freed or linked since. The movement pass walks
+// them instead of the lists; it forgets them (forgetScanOrder) before it changes anything.
+WorldObject* const* scanOrderOfLastPass(int* count);
+void forgetScanOrder();
+
 // Behaviour of an animal
 inline void payMetabolism(Animal* animal) {
   // Fraction and metabolism are small and never negative: the arithmetic is unsigned.
@@ -165,15 +171,28 @@ inline TurnCensus chooseBestSpecies(const WorldObject* object) {
   return census;
 }
 
-inline __attribute__((always_inline)) void objectTurn(WorldObject* object) {
+// A census may leave the neighbour lists unfilled and count only: fillList(kind) is called before anything
+// in the turn reads neighbours[kind], and must then fill that list as the census would have. The plain turn
+// follows a census that filled every list. (The indexed interaction pass spells out the same steps for the
+// animals of the two active slots; the tick-equivalence test holds the two together.)
+struct ListsFilled {
+  void operator()(int) const {}
+};
+
+template <typename FillList>
+inline __attribute__((always_inline)) void objectTurn(WorldObject* object, FillList fillList) {
   object->processed = 0;
   const TurnCensus census = chooseBestSpecies(object);
   if (object->speciesIndex == PLANT_INDEX) {
+    if (census.best > 0 && census.bestSpecies >= 0) {
+      fillList(census.bestSpecies);
+    }
     plantTurn(object, census);
     return;
   }
   // A team needs at least one hunter, whatever the team size says.
   if (census.best >= simulation.settings.teamSize && census.bestSpecies >= 0) {
+    fillList(census.bestSpecies);
     huntAnimal(object, census);
     return;
   }
@@ -182,6 +201,16 @@ inline __attribute__((always_inline)) void objectTurn(WorldObject* object) {
   const int allele = object->genes[activeGeneIndex(census.best, census.friends)];
   // CRUISE keeps going: nothing to do.
   if (allele != CRUISE) {
+    // Only JOIN (the own slot's list) and SPLIT (the foes' list) read a list.
+    if (allele == JOIN) {
+      fillList(object->speciesIndex);
+    } else if (allele == SPLIT && census.bestSpecies >= 0) {
+      fillList(census.bestSpecies);
+    }
     performAllele(object, allele, census);
   }
+}
+
+inline void objectTurn(WorldObject* object) {
+  objectTurn(object, ListsFilled{});
 }

@@ -31,7 +31,7 @@ void interactionPass() {
   }
 }
 
-void movementPass() {
+static void movementPassOverLists() {
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       WorldObject** previousLink = &environment.cells[row][column];
@@ -77,6 +77,94 @@ void movementPass() {
         object = successor;
       }
     }
+  }
+}
+
+// Spawning test of a moved record, asked here: most records are not rich enough and need no call.
+static inline WorldObject* childOf(WorldObject* object) {
+  return 10 * object->spawnThreshold < object->energy ? spawnChild(object) : nullptr;
+}
+
+// The pass in the order the interaction pass found the records, each cell list rebuilt as it goes. Walking
+// the lists would meet the same records in the same order: a record moved or born into a later cell is
+// pushed at its head and marked processed, so the walk of that cell skips it, and the records the walk
+// handles are exactly those the cell held before the pass. So a cell ends up as the records pushed into it
+// (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
+// firstPushed[cell] is the link that joins the two parts of a cell not yet walked: the next field of the
+// first record pushed into it, or null while none was.
+static void movementPassOverScanOrder(WorldObject* const* order, int count) {
+  static WorldObject** firstPushed[CELL_ROWS * CELL_COLUMNS];
+  for (WorldObject**& link : firstPushed) {
+    link = nullptr;
+  }
+  int walked = -1;               // the cell being walked (row * CELL_COLUMNS + column)
+  WorldObject** tail = nullptr;  // the link its next staying record goes into
+  // Pushes a record at the head of the list of cell (row, column).
+  auto push = [&walked](WorldObject* object, unsigned row, unsigned column) {
+    WorldObject*& head = environment.cells[row][column];
+    object->next = head;
+    head = object;
+    const int cell = static_cast<int>(row * CELL_COLUMNS + column);
+    if (cell > walked && firstPushed[cell] == nullptr) {
+      firstPushed[cell] = &object->next;
+    }
+  };
+  for (int i = 0; i < count; i++) {
+    WorldObject* object = order[i];
+    // Positions are on the torus, never negative: cells are unsigned divisions.
+    const unsigned row = static_cast<unsigned>(object->y) / CELL_SIZE;
+    const unsigned column = static_cast<unsigned>(object->x) / CELL_SIZE;
+    const int cell = static_cast<int>(row * CELL_COLUMNS + column);
+    if (cell != walked) {
+      if (tail != nullptr) {
+        *tail = nullptr;
+      }
+      walked = cell;
+      tail = firstPushed[cell] != nullptr ? firstPushed[cell] : &environment.cells[row][column];
+    }
+    object->processed = 1;
+    if (object->energy <= 0) {
+      disposeOfDead(object);
+      continue;
+    }
+    int newX = object->x;
+    int newY = object->y;
+    movementStep(object, &newX, &newY);
+    object->x = static_cast<int16_t>(newX);
+    object->y = static_cast<int16_t>(newY);
+    const unsigned newRow = static_cast<unsigned>(newY) / CELL_SIZE;
+    const unsigned newColumn = static_cast<unsigned>(newX) / CELL_SIZE;
+    if (newRow == row && newColumn == column) {
+      *tail = object;
+      tail = &object->next;
+    } else {
+      push(object, newRow, newColumn);
+    }
+    WorldObject* child = childOf(object);
+    if (child != nullptr) {
+      const unsigned childRow = static_cast<unsigned>(child->y) / CELL_SIZE;
+      const unsigned childColumn = static_cast<unsigned>(child->x) / CELL_SIZE;
+      if (childRow == row && childColumn == column) {
+        *tail = child;
+        tail = &child->next;
+      } else {
+        push(child, childRow, childColumn);
+      }
+    }
+  }
+  if (tail != nullptr) {
+    *tail = nullptr;
+  }
+}
+
+void movementPass() {
+  int count = 0;
+  WorldObject* const* order = scanOrderOfLastPass(&count);
+  forgetScanOrder();
+  if (order != nullptr) {
+    movementPassOverScanOrder(order, count);
+  } else {
+    movementPassOverLists();
   }
   ageExplosionMarkers();
 }

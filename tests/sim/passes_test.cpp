@@ -1,4 +1,7 @@
 // The interaction and movement passes: scan order, deaths, moves between cells and births during the walk.
+#include <array>
+#include <vector>
+
 #include "tests/sim/sim_fixture.h"
 
 using PassesTest = SimTest;
@@ -118,4 +121,68 @@ TEST_F(PassesTest, InteractionPassResetsProcessedForEveryObject) {
   interactionPass();
   EXPECT_EQ(a->processed, 0);
   EXPECT_EQ(p->processed, 0);
+}
+
+// Every cell's records in list order, by what they hold (records themselves differ between runs).
+static std::vector<std::array<int, 5>> cellContents() {
+  std::vector<std::array<int, 5>> contents;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+        contents.push_back({row * CELL_COLUMNS + column, o->x, o->y, o->energy, o->speciesIndex});
+      }
+    }
+  }
+  return contents;
+}
+
+TEST_F(PassesTest, TheMovementPassBuildsTheSameListsFromTheScanOrderAsFromTheLists) {
+  // Moves into later cells that hold records of their own and are walked afterwards, into earlier cells,
+  // out of a cell that is left empty, deaths, and births inside and outside the parent's cell.
+  simulation.settings.spawnCost = 100;
+  auto build = [] {
+    addAnimal(0, 14, 3, 1000, 2, 64);  // into cell (0, 2), which holds two of its own
+    addAnimal(1, 17, 2, 1000, 0, 0);
+    addAnimal(0, 18, 5, 0, 0, 0);         // dies
+    addAnimal(1, 16, 4, 1000, 6, 96);     // back into cell (0, 1)
+    addAnimal(0, 100, 100, 1000, 4, 96);  // leaves its cell empty
+    Animal* parent = addAnimal(1, 60, 60, 30000, 2, 32);
+    parent->spawnThreshold = 1;
+    Animal* mover = addAnimal(0, 63, 61, 30000, 3, 96);
+    mover->spawnThreshold = 1;
+    addPlant(62, 62, 1);                  // its life runs out
+    addAnimal(0, 271, 159, 1000, 3, 32);  // the last cell into the first
+  };
+  for (int round = 0; round < 3; round++) {
+    resetEnvironment();
+    build();
+    rngState = static_cast<uint16_t>(77 + round);
+    interactionPass();
+    const uint16_t state = rngState;
+    movementPass();  // over the scan order of the interaction pass
+    const auto fromScanOrder = cellContents();
+    const uint16_t afterScanOrder = rngState;
+    expectConsistent();
+
+    resetEnvironment();
+    build();
+    rngState = static_cast<uint16_t>(77 + round);
+    interactionPass();
+    ASSERT_EQ(rngState, state);
+    forgetScanOrder();
+    movementPass();  // over the lists
+    EXPECT_EQ(cellContents(), fromScanOrder) << "round " << round;
+    EXPECT_EQ(rngState, afterScanOrder);
+    expectConsistent();
+  }
+}
+
+TEST_F(PassesTest, ARecordAddedBetweenThePassesIsStillMoved) {
+  addAnimal(0, 10, 10, 1000, 2, 32);
+  interactionPass();
+  Animal* late = addAnimal(1, 50, 50, 1000, 2, 32);
+  movementPass();
+  EXPECT_EQ(late->x, 51);
+  EXPECT_EQ(late->processed, 1);
+  expectConsistent();
 }

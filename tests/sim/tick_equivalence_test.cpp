@@ -104,7 +104,7 @@ class TickEquivalenceTest : public SimTest {
  protected:
   // A world that grows crowded: cheap births, many animals, plants in one group, gene mixes that make
   // animals follow each other into clumps of more than 30.
-  static void crowdedWorld(int seed, int radius) {
+  static void crowdedWorld(int seed, int radius, int teamSize) {
     WorldSettings& s = simulation.settings;
     s.initialPop = 150;
     s.maxTotalPop = 600;
@@ -115,6 +115,7 @@ class TickEquivalenceTest : public SimTest {
     s.initialEnergy = 800;
     s.spawnCost = 300;
     s.actionRadius = static_cast<int16_t>(radius);
+    s.teamSize = static_cast<int16_t>(teamSize);
     s.randomOn = 0;
     s.randomSeed = static_cast<int16_t>(seed);
     speciesTable[0].actionGenes[0] = ANYDIR;
@@ -129,8 +130,8 @@ class TickEquivalenceTest : public SimTest {
     speciesTable[0].geneMutationRate = 30;
   }
 
-  static std::vector<uint64_t> run(int seed, int radius, int ticks, bool reference) {
-    crowdedWorld(seed, radius);
+  static std::vector<uint64_t> run(int seed, int radius, int teamSize, int ticks, bool reference) {
+    crowdedWorld(seed, radius, teamSize);
     std::vector<uint64_t> sums;
     if (startSimulation(0) != 0) {
       return sums;
@@ -148,18 +149,21 @@ class TickEquivalenceTest : public SimTest {
 };
 
 TEST_F(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainCensus) {
-  // Mostly the fixed radius of 8; a few runs with the radii a damaged file may hold.
+  // Mostly the fixed radius of 8 and team size of 3; a few runs with the radii and team sizes a damaged file
+  // may hold (a team of one or none hunts whenever a foe is near).
   const int radii[] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 3, 0, 12, 40};
+  const int teams[] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 0, 2, -1, 3, 3, 3, 3};
   int crowdedTicks = 0;
   fullestList = 0;
   for (int seed = 0; seed < 20; seed++) {
     const int radius = radii[seed];
-    const std::vector<uint64_t> fast = run(seed * 37 + 1, radius, 1000, false);
+    const std::vector<uint64_t> fast = run(seed * 37 + 1, radius, teams[seed], 1000, false);
     resetEnvironment();
-    const std::vector<uint64_t> plain = run(seed * 37 + 1, radius, 1000, true);
+    const std::vector<uint64_t> plain = run(seed * 37 + 1, radius, teams[seed], 1000, true);
     ASSERT_EQ(fast.size(), plain.size());
     for (size_t t = 0; t < fast.size(); t++) {
-      ASSERT_EQ(fast[t], plain[t]) << "seed " << seed * 37 + 1 << " radius " << radius << " tick " << t + 1;
+      ASSERT_EQ(fast[t], plain[t]) << "seed " << seed * 37 + 1 << " radius " << radius << " team "
+                                   << teams[seed] << " tick " << t + 1;
     }
     crowdedTicks += environment.population > 300;
     resetEnvironment();
