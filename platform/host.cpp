@@ -3,6 +3,7 @@
 
 #include <sys/time.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,9 @@ int hostOpen(const HostOptions& options) {
     hostClose();
   }
   gHostOptions = options;
+  // A write past a file-size limit fails with EFBIG and the save shows its file message; by default the
+  // signal would end the program and lose the session.
+  std::signal(SIGXFSZ, SIG_IGN);
   asksBeforeClosing = 0;
   closeRequested = 0;
   machineReset();

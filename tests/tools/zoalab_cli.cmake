@@ -196,6 +196,24 @@ elseif(MODE STREQUAL "plot")
     fail("an unwritable plot must fail")
   endif()
 
+elseif(MODE STREQUAL "file_size_limit")
+  # Past a file-size limit the save fails with its message and status 1; the signal does not end the run,
+  # and the simulation saved before stays whole.
+  lab(DEMO --ticks 20 --seed 4 --save KEEP)
+  expect_success("first save")
+  file(READ ${WORK}/KEEP.ZOA before)
+  execute_process(COMMAND sh -c "ulimit -f 0 && exec \"$0\" DEMO --ticks 20 --seed 5 --save KEEP" ${ZOALAB}
+                  WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1)
+    fail("a save past the file-size limit ended with ${rc}, not 1:\n${err}")
+  endif()
+  if(NOT err MATCHES "FILE ERROR")
+    fail("no file message: ${err}")
+  endif()
+  file(READ ${WORK}/KEEP.ZOA after)
+  if(NOT before STREQUAL after)
+    fail("the saved simulation changed")
+  endif()
 elseif(MODE STREQUAL "save_round_trip")
   # With Random on, the seed drawn from the clock is saved, so the copy repeats the run exactly.
   lab(DEMO --ticks 200 --save copy)

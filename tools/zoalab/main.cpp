@@ -1,5 +1,6 @@
 // zoalab, the headless laboratory: loads a simulation, begins it and runs it without a screen, printing CSV.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -33,6 +34,9 @@ char outputBuffer[1 << 16];
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails (and --save, --plot or an experiment's file reports it) instead
+  // of the signal ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("zoalab %s\n", ZOA_VERSION);
