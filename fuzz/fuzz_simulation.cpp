@@ -29,7 +29,8 @@ bool speciesFileName(const char* slot, char* out, size_t outSize) {
     return false;
   }
   for (const char* c = name; *c != 0; c++) {
-    bool plain = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_';
+    bool plain =
+        (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_';
     if (!plain) {
       return false;
     }
