@@ -105,6 +105,10 @@ static int parseLine(const std::string& raw, ScriptLine* line, int* skip, std::s
   }
   std::string s = raw.substr(first);
   std::vector<std::string> w = splitWords(s);
+  if (w.empty()) {
+    *skip = 1;  // only white space (a form feed, a vertical tab, a stray CR): a blank line
+    return 0;
+  }
   const std::string& cmd = w[0];
   line->a = line->b = line->c = 0;
   if (cmd == "wait") {

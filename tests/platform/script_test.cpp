@@ -32,6 +32,12 @@ TEST_F(Script, MalformedLinesAreRefusedWithTheirLineNumber) {
   scriptUnload();
 }
 
+TEST_F(Script, LinesOfOtherWhiteSpaceAreBlank) {
+  EXPECT_EQ(scriptLoadText("\v\n \f \nwait 10\n\t\r\r\n", "blank"), 0);
+  EXPECT_EQ(scriptActive(), 1);
+  scriptUnload();
+}
+
 TEST_F(Script, LinesActInOrderAsVirtualTimePasses) {
   ASSERT_EQ(scriptLoadText("move 10 20\n"
                            "click 100 50 right\n"
