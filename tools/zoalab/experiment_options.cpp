@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/zoalab/lab_options.h"
+
 const char kExperimentUsage[] =
     "\n"
     "Experiments over many seeds:\n"
@@ -37,24 +39,6 @@ const char kExperimentUsage[] =
 
 namespace {
 
-int parseNumber(const char* text, uint64_t limit, uint64_t* value) {
-  if (text == nullptr || text[0] == 0) {
-    return -1;
-  }
-  uint64_t v = 0;
-  for (const char* p = text; *p != 0; p++) {
-    if (*p < '0' || *p > '9') {
-      return -1;
-    }
-    v = v * 10 + static_cast<uint64_t>(*p - '0');
-    if (v > limit) {
-      return -1;
-    }
-  }
-  *value = v;
-  return 0;
-}
-
 // "A-B" or "I/N": two numbers around separator, each at most limit.
 int parsePair(const char* text, char separator, uint64_t limit, uint64_t* a, uint64_t* b) {
   const char* at = std::strchr(text, separator);
@@ -64,7 +48,7 @@ int parsePair(const char* text, char separator, uint64_t limit, uint64_t* a, uin
   char first[16];
   std::memcpy(first, text, static_cast<size_t>(at - text));
   first[at - text] = 0;
-  return parseNumber(first, limit, a) == 0 && parseNumber(at + 1, limit, b) == 0 ? 0 : -1;
+  return parseCount(first, limit, a) == 0 && parseCount(at + 1, limit, b) == 0 ? 0 : -1;
 }
 
 int copyPath(char* to, const char* from) {
@@ -131,13 +115,13 @@ int parse(int argc, const char* const* argv, Mode mode, ExperimentOptions* o, ch
         o->setup.lastSeed = static_cast<int>(b);
         haveSeeds = 1;
       } else if (std::strcmp(arg, "--ticks") == 0) {
-        bad = parseNumber(value, 0xFFFFFFFFu, &a);
+        bad = parseCount(value, 0xFFFFFFFFu, &a);
         o->setup.ticks = static_cast<uint32_t>(a);
       } else if (std::strcmp(arg, "--every") == 0) {
-        bad = parseNumber(value, 0xFFFFFFFFu, &a) != 0 || a == 0;
+        bad = parseCount(value, 0xFFFFFFFFu, &a) != 0 || a == 0;
         o->setup.every = static_cast<uint32_t>(a);
       } else if (std::strcmp(arg, "--jobs") == 0) {
-        bad = parseNumber(value, 1024, &a) != 0 || a == 0;
+        bad = parseCount(value, 1024, &a) != 0 || a == 0;
         why = " (1..1024)";
         o->jobs = static_cast<int>(a);
       } else if (std::strcmp(arg, "--shard") == 0) {

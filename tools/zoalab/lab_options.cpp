@@ -42,9 +42,6 @@ const char kLabUsage[] =
     "(its initial population does not fit) or saved, or the plot or the recording cannot be\n"
     "written; 3 when --check found a violation.\n";
 
-namespace {
-
-// A whole non-negative decimal number no greater than limit.
 int parseCount(const char* text, uint64_t limit, uint64_t* value) {
   if (text == nullptr || text[0] == 0) {
     return -1;
@@ -62,6 +59,8 @@ int parseCount(const char* text, uint64_t limit, uint64_t* value) {
   *value = v;
   return 0;
 }
+
+namespace {
 
 int parseDumpList(const char* text, LabOptions* options) {
   char item[32];

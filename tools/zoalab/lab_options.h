@@ -23,6 +23,8 @@ struct LabOptions {
 
 // Parses argv[1..argc-1]. Returns 0 when the options are good, 1 when --help (or -h) was asked for, -1 with a
 // one-line explanation in error otherwise.
+// A whole non-negative decimal number no greater than limit into value: 0, or -1 (value untouched).
+int parseCount(const char* text, uint64_t limit, uint64_t* value);
 int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char* error, int errorSize);
 
 // The text zoalab --help prints.
