@@ -370,8 +370,10 @@ static inline __attribute__((always_inline)) int countAt(int kind, int at, int l
                       nearInBlock[blockMask(object, twiceRadius, entries + 2 * first[2])];
     return found < limit ? found : limit;
   }
+  // A count up to a limit does not depend on the order the rows are taken in: the object's own row, where
+  // most of its neighbours are, comes first so that a crowd reaches the limit sooner.
   int found = 0;
-  for (int r = 0; r < 3; r++) {
+  for (int r : {1, 0, 2}) {
     for (int base = first[r]; base < last[r]; base += BLOCK) {
       found += nearInBlock[blockMask(object, twiceRadius, entries + 2 * base)];
       if (found >= limit) {
@@ -406,9 +408,33 @@ void takeIndexedCensus(const WorldObject* object) {
 }
 
 // A list a turn reads after the counts, kept out of line: few turns ask for one.
-static __attribute__((noinline)) void fillListAt(int kind, int at, int limit, Lanes object,
-                                                 Lanes twiceRadius) {
-  censusAt(kind, at, limit, object, twiceRadius);
+static __attribute__((noinline)) int fillListAt(int kind, int at, int limit, Lanes object,
+                                                Lanes twiceRadius) {
+  return censusAt(kind, at, limit, object, twiceRadius);
+}
+
+// The list a JOIN reads: the first OWN_SLOT_LIMIT animals of the slot that censusAt would list. When every
+// row of the nine cells fits one block the three masks, taken as one word, are read off in census order
+// right here; a crowd takes the general walk.
+static inline __attribute__((always_inline)) void fillOwnList(int kind, int at, Lanes object,
+                                                              Lanes twiceRadius) {
+  const int* start = cellStart[kind] + at;
+  const int first[3] = {start[-INDEX_STRIDE - 1], start[-1], start[INDEX_STRIDE - 1]};
+  const int last[3] = {start[-INDEX_STRIDE + 2], start[2], start[INDEX_STRIDE + 2]};
+  if (!((last[0] - first[0] <= BLOCK) & (last[1] - first[1] <= BLOCK) & (last[2] - first[2] <= BLOCK))) {
+    fillListAt(kind, at, OWN_SLOT_LIMIT, object, twiceRadius);
+    return;
+  }
+  const int16_t* entries = indexUV[kind];
+  uint32_t near = blockMask(object, twiceRadius, entries + 2 * first[0]);
+  near |= blockMask(object, twiceRadius, entries + 2 * first[1]) << BLOCK;
+  near |= blockMask(object, twiceRadius, entries + 2 * first[2]) << (2 * BLOCK);
+  WorldObject* const* objects = indexObject[kind];
+  WorldObject** out = neighbours[kind];
+  for (int found = 0; near != 0 && found < OWN_SLOT_LIMIT; near &= near - 1u) {
+    const int bit = std::countr_zero(near);
+    out[found++] = objects[first[bit / BLOCK] + bit % BLOCK];
+  }
 }
 
 int indexedInteractionPass() {
@@ -418,7 +444,12 @@ int indexedInteractionPass() {
   const int radius = simulation.settings.actionRadius;
   const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
   const int count = scanCount;
+  // A team needs at least one hunter, whatever the team size says. Foes are counted only as far as a turn
+  // tells them apart: up to 2 for the active gene, and whether there are enough to hunt; a hunt then
+  // counts them all as it lists them.
   const int teamSize = simulation.settings.teamSize;
+  const int hunters = teamSize > 1 ? teamSize : 1;
+  const int foeLimit = std::clamp(hunters, 3, CENSUS_LIMIT);
   // An animal's mutations are tested further only when one of its slot's rates is above the first draw.
   int highestRate[ACTIVE_SLOTS];
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
@@ -445,15 +476,16 @@ int indexedInteractionPass() {
     // the strongest other slot is the other active one.
     const int o = 1 - s;
     const int own = countAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
-    const int foes = anyoneAt(o, at) ? countAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+    const int foes = anyoneAt(o, at) ? countAt(o, at, foeLimit, turned, twiceRadius) : 0;
     const int friends = own > 0 ? own - 1 : 0;
-    const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
     object->processed = 0;
-    if (foes >= teamSize && foes > 0) {
-      fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
-      huntAnimal(object, census);
+    if (foes >= hunters) {
+      const int all = fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
+      huntAnimal(object, TurnCensus{own - 1, all, o});
       continue;
     }
+    // Fewer foes than hunters: the count is exact.
+    const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
     payMetabolism(object);
     const int d = nextRandom(100);
     if (highestRate[s] > d) {
@@ -462,9 +494,9 @@ int indexedInteractionPass() {
     const int allele = object->genes[(foes < 2 ? foes : 2) * 3 + friends];
     if (allele != CRUISE) {
       if (allele == JOIN) {
-        fillListAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+        fillOwnList(s, at, turned, twiceRadius);
       } else if (allele == SPLIT && foes > 0) {
-        fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
+        fillListAt(o, at, 2, turned, twiceRadius);  // SPLIT flees one of the first two
       }
       performAllele(object, allele, census);
     }
