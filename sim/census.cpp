@@ -36,8 +36,15 @@ constexpr int BLOCK = 4;
 static int16_t* indexUV[ACTIVE_SLOTS];
 static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
-static int censusCapacity = 0;             // objects the index takes; a slot's arrays take four times as many
-static int indexRoom = 0;                  // entries of a slot's arrays, the spare block at the end excluded
+// Where each object of scanOrder stands, worked out while the index is built: its bordered-grid entry and its
+// turned position with the radius added (as the census takes it).
+struct ScanPlace {
+  int at;
+  int16_t uv[2];
+};
+static ScanPlace* scanPlace = nullptr;
+static int censusCapacity = 0;  // objects the index takes; a slot's arrays take four times as many
+static int indexRoom = 0;       // entries of a slot's arrays, the spare block at the end excluded
 // cellStart[k][(row + 1) * INDEX_STRIDE + column + 1]: the first entry of slot k in the cell (row, column)
 // of the bordered grid, row -1..20 and column -1..34, then of the row's far entries; one more at the end.
 static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
@@ -63,6 +70,8 @@ static void freeIndexArrays() {
   }
   delete[] scanOrder;
   scanOrder = nullptr;
+  delete[] scanPlace;
+  scanPlace = nullptr;
 }
 
 void reserveCensusIndex(int capacity) {
@@ -82,12 +91,14 @@ void reserveCensusIndex(int capacity) {
     failed = failed || uv[k] == nullptr || object[k] == nullptr;
   }
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
-  if (failed || order == nullptr) {
+  ScanPlace* place = new (std::nothrow) ScanPlace[capacity];
+  if (failed || order == nullptr || place == nullptr) {
     for (int k = 0; k < ACTIVE_SLOTS; k++) {
       delete[] uv[k];
       delete[] object[k];
     }
     delete[] order;
+    delete[] place;
     return;  // the census keeps reading the cell lists
   }
   releaseCensusIndex();
@@ -96,6 +107,7 @@ void reserveCensusIndex(int capacity) {
     indexObject[k] = object[k];
   }
   scanOrder = order;
+  scanPlace = place;
   censusCapacity = capacity;
   indexRoom = room - BLOCK;
 }
@@ -200,16 +212,21 @@ int buildCensusIndex() {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       start0[column + 1] = n[0];
       start1[column + 1] = n[1];
+      const int entry = (row + 1) * INDEX_STRIDE + column + 1;
       for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
         if (objects >= censusCapacity) {
           return -1;
         }
-        scanOrder[objects++] = o;
+        const int u = o->x + o->y;
+        const int v = o->x - o->y;
+        scanOrder[objects] = o;
+        scanPlace[objects] = {entry, {static_cast<int16_t>(u + radius), static_cast<int16_t>(v + radius)}};
+        objects++;
         const int k = o->speciesIndex;
         if (k < ACTIVE_SLOTS) {
           const int at = n[k];
-          indexUV[k][2 * at] = static_cast<int16_t>(o->x + o->y);
-          indexUV[k][2 * at + 1] = static_cast<int16_t>(o->x - o->y);
+          indexUV[k][2 * at] = static_cast<int16_t>(u);
+          indexUV[k][2 * at + 1] = static_cast<int16_t>(v);
           indexObject[k][at] = o;
           n[k] = at + 1;
         } else if (k != PLANT_INDEX) {
@@ -259,6 +276,13 @@ static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
   return Lanes{u, v, u, v, u, v, u, v};
 }
 
+// The same from a turned position stored as u and v side by side: one 32-bit load, four times over.
+static inline Lanes placeLanes(const int16_t* uv) {
+  int pair;
+  std::memcpy(&pair, uv, sizeof pair);
+  return reinterpret_cast<Lanes>(Pairs{pair, pair, pair, pair});
+}
+
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
   Lanes block;
   std::memcpy(&block, entries, sizeof block);
@@ -278,6 +302,10 @@ struct Lanes {
 
 static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
   return Lanes{uPlusRadius, vPlusRadius};
+}
+
+static inline Lanes placeLanes(const int16_t* uv) {
+  return Lanes{uv[0], uv[1]};
 }
 
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
@@ -459,8 +487,8 @@ int indexedInteractionPass() {
   }
   for (int i = 0; i < count; i++) {
     WorldObject* object = scanOrder[i];
-    const int at = gridEntry(object);
-    const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
+    const int at = scanPlace[i].at;
+    const Lanes turned = placeLanes(scanPlace[i].uv);
     const int s = object->speciesIndex;
     // Counted only: the lists are filled when the turn reads one, which few turns do.
     if (s >= ACTIVE_SLOTS) {
