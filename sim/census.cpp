@@ -38,10 +38,6 @@ static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
 // Where each object of scanOrder stands, worked out while the index is built: its bordered-grid entry and its
 // turned position with the radius added (as the census takes it).
-struct ScanPlace {
-  int at;
-  int16_t uv[2];
-};
 static ScanPlace* scanPlace = nullptr;
 static int censusCapacity = 0;  // objects the index takes; a slot's arrays take four times as many
 static int indexRoom = 0;       // entries of a slot's arrays, the spare block at the end excluded
@@ -177,15 +173,17 @@ void forgetScanOrder() {
   scanStamp.valid = false;
 }
 
-WorldObject* const* scanOrderOfLastPass(int* count) {
+WorldObject* const* scanOrderOfLastPass(int* count, const ScanPlace** places) {
   const Environment& env = environment;
   const ScanStamp& s = scanStamp;
   if (!s.valid || s.freeList != env.freeList || s.explosions != env.explosions ||
       s.population != env.population || s.plantCount != env.plantCount || s.poolSize != env.poolSize) {
     *count = 0;
+    *places = nullptr;
     return nullptr;
   }
   *count = scanCount;
+  *places = scanPlace;
   return scanOrder;
 }
 
