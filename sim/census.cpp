@@ -36,8 +36,11 @@ constexpr int BLOCK = 4;
 static int16_t* indexUV[ACTIVE_SLOTS];
 static WorldObject** indexObject[ACTIVE_SLOTS];
 static WorldObject** scanOrder = nullptr;  // every object of the cells, in scan order
-static int censusCapacity = 0;             // objects the index takes; a slot's arrays take four times as many
-static int indexRoom = 0;                  // entries of a slot's arrays, the spare block at the end excluded
+// Where each object of scanOrder stands, worked out while the index is built: its bordered-grid entry and its
+// turned position with the radius added (as the census takes it).
+static ScanPlace* scanPlace = nullptr;
+static int censusCapacity = 0;  // objects the index takes; a slot's arrays take four times as many
+static int indexRoom = 0;       // entries of a slot's arrays, the spare block at the end excluded
 // cellStart[k][(row + 1) * INDEX_STRIDE + column + 1]: the first entry of slot k in the cell (row, column)
 // of the bordered grid, row -1..20 and column -1..34, then of the row's far entries; one more at the end.
 static int cellStart[ACTIVE_SLOTS][INDEX_CELLS + 1];
@@ -63,6 +66,8 @@ static void freeIndexArrays() {
   }
   delete[] scanOrder;
   scanOrder = nullptr;
+  delete[] scanPlace;
+  scanPlace = nullptr;
 }
 
 void reserveCensusIndex(int capacity) {
@@ -82,12 +87,14 @@ void reserveCensusIndex(int capacity) {
     failed = failed || uv[k] == nullptr || object[k] == nullptr;
   }
   WorldObject** order = new (std::nothrow) WorldObject*[capacity];
-  if (failed || order == nullptr) {
+  ScanPlace* place = new (std::nothrow) ScanPlace[capacity];
+  if (failed || order == nullptr || place == nullptr) {
     for (int k = 0; k < ACTIVE_SLOTS; k++) {
       delete[] uv[k];
       delete[] object[k];
     }
     delete[] order;
+    delete[] place;
     return;  // the census keeps reading the cell lists
   }
   releaseCensusIndex();
@@ -96,6 +103,7 @@ void reserveCensusIndex(int capacity) {
     indexObject[k] = object[k];
   }
   scanOrder = order;
+  scanPlace = place;
   censusCapacity = capacity;
   indexRoom = room - BLOCK;
 }
@@ -165,15 +173,17 @@ void forgetScanOrder() {
   scanStamp.valid = false;
 }
 
-WorldObject* const* scanOrderOfLastPass(int* count) {
+WorldObject* const* scanOrderOfLastPass(int* count, const ScanPlace** places) {
   const Environment& env = environment;
   const ScanStamp& s = scanStamp;
   if (!s.valid || s.freeList != env.freeList || s.explosions != env.explosions ||
       s.population != env.population || s.plantCount != env.plantCount || s.poolSize != env.poolSize) {
     *count = 0;
+    *places = nullptr;
     return nullptr;
   }
   *count = scanCount;
+  *places = scanPlace;
   return scanOrder;
 }
 
@@ -200,16 +210,21 @@ int buildCensusIndex() {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       start0[column + 1] = n[0];
       start1[column + 1] = n[1];
+      const int entry = (row + 1) * INDEX_STRIDE + column + 1;
       for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
         if (objects >= censusCapacity) {
           return -1;
         }
-        scanOrder[objects++] = o;
+        const int u = o->x + o->y;
+        const int v = o->x - o->y;
+        scanOrder[objects] = o;
+        scanPlace[objects] = {entry, {static_cast<int16_t>(u + radius), static_cast<int16_t>(v + radius)}};
+        objects++;
         const int k = o->speciesIndex;
         if (k < ACTIVE_SLOTS) {
           const int at = n[k];
-          indexUV[k][2 * at] = static_cast<int16_t>(o->x + o->y);
-          indexUV[k][2 * at + 1] = static_cast<int16_t>(o->x - o->y);
+          indexUV[k][2 * at] = static_cast<int16_t>(u);
+          indexUV[k][2 * at + 1] = static_cast<int16_t>(v);
           indexObject[k][at] = o;
           n[k] = at + 1;
         } else if (k != PLANT_INDEX) {
@@ -259,6 +274,13 @@ static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
   return Lanes{u, v, u, v, u, v, u, v};
 }
 
+// The same from a turned position stored as u and v side by side: one 32-bit load, four times over.
+static inline Lanes placeLanes(const int16_t* uv) {
+  int pair;
+  std::memcpy(&pair, uv, sizeof pair);
+  return reinterpret_cast<Lanes>(Pairs{pair, pair, pair, pair});
+}
+
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
   Lanes block;
   std::memcpy(&block, entries, sizeof block);
@@ -278,6 +300,10 @@ struct Lanes {
 
 static inline Lanes turnedLanes(int uPlusRadius, int vPlusRadius) {
   return Lanes{uPlusRadius, vPlusRadius};
+}
+
+static inline Lanes placeLanes(const int16_t* uv) {
+  return Lanes{uv[0], uv[1]};
 }
 
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const int16_t* entries) {
@@ -370,8 +396,10 @@ static inline __attribute__((always_inline)) int countAt(int kind, int at, int l
                       nearInBlock[blockMask(object, twiceRadius, entries + 2 * first[2])];
     return found < limit ? found : limit;
   }
+  // A count up to a limit does not depend on the order the rows are taken in: the object's own row, where
+  // most of its neighbours are, comes first so that a crowd reaches the limit sooner.
   int found = 0;
-  for (int r = 0; r < 3; r++) {
+  for (int r : {1, 0, 2}) {
     for (int base = first[r]; base < last[r]; base += BLOCK) {
       found += nearInBlock[blockMask(object, twiceRadius, entries + 2 * base)];
       if (found >= limit) {
@@ -406,9 +434,33 @@ void takeIndexedCensus(const WorldObject* object) {
 }
 
 // A list a turn reads after the counts, kept out of line: few turns ask for one.
-static __attribute__((noinline)) void fillListAt(int kind, int at, int limit, Lanes object,
-                                                 Lanes twiceRadius) {
-  censusAt(kind, at, limit, object, twiceRadius);
+static __attribute__((noinline)) int fillListAt(int kind, int at, int limit, Lanes object,
+                                                Lanes twiceRadius) {
+  return censusAt(kind, at, limit, object, twiceRadius);
+}
+
+// The list a JOIN reads: the first OWN_SLOT_LIMIT animals of the slot that censusAt would list. When every
+// row of the nine cells fits one block the three masks, taken as one word, are read off in census order
+// right here; a crowd takes the general walk.
+static inline __attribute__((always_inline)) void fillOwnList(int kind, int at, Lanes object,
+                                                              Lanes twiceRadius) {
+  const int* start = cellStart[kind] + at;
+  const int first[3] = {start[-INDEX_STRIDE - 1], start[-1], start[INDEX_STRIDE - 1]};
+  const int last[3] = {start[-INDEX_STRIDE + 2], start[2], start[INDEX_STRIDE + 2]};
+  if (!((last[0] - first[0] <= BLOCK) & (last[1] - first[1] <= BLOCK) & (last[2] - first[2] <= BLOCK))) {
+    fillListAt(kind, at, OWN_SLOT_LIMIT, object, twiceRadius);
+    return;
+  }
+  const int16_t* entries = indexUV[kind];
+  uint32_t near = blockMask(object, twiceRadius, entries + 2 * first[0]);
+  near |= blockMask(object, twiceRadius, entries + 2 * first[1]) << BLOCK;
+  near |= blockMask(object, twiceRadius, entries + 2 * first[2]) << (2 * BLOCK);
+  WorldObject* const* objects = indexObject[kind];
+  WorldObject** out = neighbours[kind];
+  for (int found = 0; near != 0 && found < OWN_SLOT_LIMIT; near &= near - 1u) {
+    const int bit = std::countr_zero(near);
+    out[found++] = objects[first[bit / BLOCK] + bit % BLOCK];
+  }
 }
 
 int indexedInteractionPass() {
@@ -418,7 +470,12 @@ int indexedInteractionPass() {
   const int radius = simulation.settings.actionRadius;
   const Lanes twiceRadius = turnedLanes(2 * radius, 2 * radius);
   const int count = scanCount;
+  // A team needs at least one hunter, whatever the team size says. Foes are counted only as far as a turn
+  // tells them apart: up to 2 for the active gene, and whether there are enough to hunt; a hunt then
+  // counts them all as it lists them.
   const int teamSize = simulation.settings.teamSize;
+  const int hunters = teamSize > 1 ? teamSize : 1;
+  const int foeLimit = std::clamp(hunters, 3, CENSUS_LIMIT);
   // An animal's mutations are tested further only when one of its slot's rates is above the first draw.
   int highestRate[ACTIVE_SLOTS];
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
@@ -428,8 +485,8 @@ int indexedInteractionPass() {
   }
   for (int i = 0; i < count; i++) {
     WorldObject* object = scanOrder[i];
-    const int at = gridEntry(object);
-    const Lanes turned = turnedLanes(object->x + object->y + radius, object->x - object->y + radius);
+    const int at = scanPlace[i].at;
+    const Lanes turned = placeLanes(scanPlace[i].uv);
     const int s = object->speciesIndex;
     // Counted only: the lists are filled when the turn reads one, which few turns do.
     if (s >= ACTIVE_SLOTS) {
@@ -445,15 +502,16 @@ int indexedInteractionPass() {
     // the strongest other slot is the other active one.
     const int o = 1 - s;
     const int own = countAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
-    const int foes = anyoneAt(o, at) ? countAt(o, at, CENSUS_LIMIT, turned, twiceRadius) : 0;
+    const int foes = anyoneAt(o, at) ? countAt(o, at, foeLimit, turned, twiceRadius) : 0;
     const int friends = own > 0 ? own - 1 : 0;
-    const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
     object->processed = 0;
-    if (foes >= teamSize && foes > 0) {
-      fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
-      huntAnimal(object, census);
+    if (foes >= hunters) {
+      const int all = fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
+      huntAnimal(object, TurnCensus{own - 1, all, o});
       continue;
     }
+    // Fewer foes than hunters: the count is exact.
+    const TurnCensus census = {own - 1, foes, foes > 0 ? o : -1};
     payMetabolism(object);
     const int d = nextRandom(100);
     if (highestRate[s] > d) {
@@ -462,9 +520,9 @@ int indexedInteractionPass() {
     const int allele = object->genes[(foes < 2 ? foes : 2) * 3 + friends];
     if (allele != CRUISE) {
       if (allele == JOIN) {
-        fillListAt(s, at, OWN_SLOT_LIMIT, turned, twiceRadius);
+        fillOwnList(s, at, turned, twiceRadius);
       } else if (allele == SPLIT && foes > 0) {
-        fillListAt(o, at, CENSUS_LIMIT, turned, twiceRadius);
+        fillListAt(o, at, 2, turned, twiceRadius);  // SPLIT flees one of the first two
       }
       performAllele(object, allele, census);
     }

@@ -72,10 +72,18 @@ constexpr int OWN_SLOT_LIMIT = 3;
 // when the index cannot be built; the pass then reads the lists.
 int indexedInteractionPass();
 
-// The objects of the cells in scan order as the last interaction pass found them, or null (count 0) when
-// that pass read the lists or a record may have been taken, freed or linked since. The movement pass walks
-// them instead of the lists; it forgets them (forgetScanOrder) before it changes anything.
-WorldObject* const* scanOrderOfLastPass(int* count);
+// Where an object of the scan order stood in the last interaction pass: the place of its cell in the census
+// index (the same for all the objects of one cell, different from cell to cell) and its turned position
+// (x + y and x - y, each plus the action radius).
+struct ScanPlace {
+  int at;
+  int16_t uv[2];
+};
+// The objects of the cells in scan order as the last interaction pass found them, with their places, or
+// null (count 0) when that pass read the lists or a record may have been taken, freed or linked since. The
+// movement pass walks them instead of the lists; it forgets them (forgetScanOrder) before it changes
+// anything.
+WorldObject* const* scanOrderOfLastPass(int* count, const ScanPlace** places);
 void forgetScanOrder();
 
 // Behaviour of an animal

@@ -92,35 +92,39 @@ static inline WorldObject* childOf(WorldObject* object) {
 // (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
 // firstPushed[cell] is the link that joins the two parts of a cell not yet walked: the next field of the
 // first record pushed into it, or null while none was.
-static void movementPassOverScanOrder(WorldObject* const* order, int count) {
+static void movementPassOverScanOrder(WorldObject* const* order, const ScanPlace* places, int count) {
   static WorldObject** firstPushed[CELL_ROWS * CELL_COLUMNS];
   for (WorldObject**& link : firstPushed) {
     link = nullptr;
   }
-  int walked = -1;               // the cell being walked (row * CELL_COLUMNS + column)
+  int walked = -1;    // the cell being walked (row * CELL_COLUMNS + column)
+  int walkedAt = -1;  // its place in the census index
+  unsigned row = 0;   // its row and column
+  unsigned column = 0;
   WorldObject** tail = nullptr;  // the link its next staying record goes into
-  // Pushes a record at the head of the list of cell (row, column).
-  auto push = [&walked](WorldObject* object, unsigned row, unsigned column) {
-    WorldObject*& head = environment.cells[row][column];
+  // Pushes a record at the head of the list of cell (toRow, toColumn).
+  auto push = [&walked](WorldObject* object, unsigned toRow, unsigned toColumn) {
+    WorldObject*& head = environment.cells[toRow][toColumn];
     object->next = head;
     head = object;
-    const int cell = static_cast<int>(row * CELL_COLUMNS + column);
+    const int cell = static_cast<int>(toRow * CELL_COLUMNS + toColumn);
     if (cell > walked && firstPushed[cell] == nullptr) {
       firstPushed[cell] = &object->next;
     }
   };
   for (int i = 0; i < count; i++) {
     WorldObject* object = order[i];
-    // Positions are on the torus, never negative: cells are unsigned divisions.
-    const unsigned row = static_cast<unsigned>(object->y) / CELL_SIZE;
-    const unsigned column = static_cast<unsigned>(object->x) / CELL_SIZE;
-    const int cell = static_cast<int>(row * CELL_COLUMNS + column);
-    if (cell != walked) {
+    // The objects of a cell follow each other, with one place: the cell is worked out once.
+    if (places[i].at != walkedAt) {
+      walkedAt = places[i].at;
+      // Positions are on the torus, never negative: cells are unsigned divisions.
+      row = static_cast<unsigned>(object->y) / CELL_SIZE;
+      column = static_cast<unsigned>(object->x) / CELL_SIZE;
       if (tail != nullptr) {
         *tail = nullptr;
       }
-      walked = cell;
-      tail = firstPushed[cell] != nullptr ? firstPushed[cell] : &environment.cells[row][column];
+      walked = static_cast<int>(row * CELL_COLUMNS + column);
+      tail = firstPushed[walked] != nullptr ? firstPushed[walked] : &environment.cells[row][column];
     }
     object->processed = 1;
     if (object->energy <= 0) {
@@ -159,10 +163,11 @@ static void movementPassOverScanOrder(WorldObject* const* order, int count) {
 
 void movementPass() {
   int count = 0;
-  WorldObject* const* order = scanOrderOfLastPass(&count);
+  const ScanPlace* places = nullptr;
+  WorldObject* const* order = scanOrderOfLastPass(&count, &places);
   forgetScanOrder();
   if (order != nullptr) {
-    movementPassOverScanOrder(order, count);
+    movementPassOverScanOrder(order, places, count);
   } else {
     movementPassOverLists();
   }
