@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/crowded_world.h"
 #include "persist/simulation_file.h"
 #include "platform/host.h"
 #include "shell/startup.h"
@@ -28,25 +29,10 @@ namespace {
 // The crowded world of the engine's benchmark (250 animals of each of two species, 500 at most, 100 plants
 // in one central group) as CROWDED.ZOA with its two species files, Random off.
 void saveCrowdedWorld() {
-  setSimulationDefaults();
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
-    setSpeciesDefaults(speciesTable[i]);
-  }
-  speciesTable[0].actionGenes[0] = ANYDIR;
-  speciesTable[0].actionGenes[1] = JOIN;
-  speciesTable[1].actionGenes[3] = SPLIT;
-  speciesTable[1].actionGenes[4] = LTURN;
+  setCrowdedWorld(1000);
   std::snprintf(speciesTable[0].speciesName, NAME_SIZE, "CROWDA");
   std::snprintf(speciesTable[1].speciesName, NAME_SIZE, "CROWDB");
   std::snprintf(simulation.name, NAME_SIZE, "CROWDED");
-  WorldSettings& s = simulation.settings;
-  s.initialPop = 250;
-  s.maxTotalPop = 500;
-  s.plantMaxPop = 100;
-  s.plantPattern = 1;
-  s.plantSproutRate = 100;
-  s.randomOn = 0;
-  s.randomSeed = 1000;
   saveSimulationSpecies();
   if (saveSimulation(simulation) != 0) {
     std::abort();

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/crowded_world.h"
 #include "sim/engine.h"
 #include "sim/run.h"
 
@@ -70,22 +71,7 @@ static void restore(const Snapshot& s) {
 
 // 250 animals of each of two species and 100 plants in one central group, placed from the seed.
 static void buildCrowdedWorld(int seed) {
-  setSimulationDefaults();
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
-    setSpeciesDefaults(speciesTable[i]);
-  }
-  speciesTable[0].actionGenes[0] = ANYDIR;
-  speciesTable[0].actionGenes[1] = JOIN;
-  speciesTable[1].actionGenes[3] = SPLIT;
-  speciesTable[1].actionGenes[4] = LTURN;
-  WorldSettings& s = simulation.settings;
-  s.initialPop = 250;
-  s.maxTotalPop = 500;
-  s.plantMaxPop = 100;
-  s.plantPattern = 1;
-  s.plantSproutRate = 100;
-  s.randomOn = 0;
-  s.randomSeed = static_cast<int16_t>(seed);
+  setCrowdedWorld(seed);
   effectsOn = 0;
   if (environment.poolSize == 0) {
     allocatePool();
