@@ -122,6 +122,8 @@ TEST(TuneNotation, BadTunesAreRefusedNamingTheLineOrTrack) {
       {"tempo 120\ntrack a channel 1\n( C4 w\n", "line 3: '(' without its ')xN'"},
       {"tempo 120\ntrack a channel 1\nC4 w )x2\n", "line 3: ')' without its '('"},
       {"tempo 120\ntrack a channel 1\n( C4 w )x1\n", "line 3: a repeat closes with ')x2' to ')x256'"},
+      {"tempo 120\ntrack a channel 1\n( ( ( C4 w )x256\n)x256 )x2\n",
+       "line 4: the repeats expand to more than 100000 notes and lengths"},
       {"tempo 120\ntrack a channel 1\nC4 w\ntrack b channel 2\nC4 h\n",
        "track 'b' ends at bar 1 + 192 ticks, the tune at bar 2"},
       {"tempo 120\ntrack a channel 1\nC4 h\n", "the tune ends at bar 1 + 192 ticks, not on a bar line"},

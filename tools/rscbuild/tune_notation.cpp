@@ -116,6 +116,9 @@ std::string position(int tick, int barTicks) {
   return s;
 }
 
+// The most tokens a track's repeats may expand to.
+constexpr size_t kMaxExpandedTokens = 100000;
+
 // Expands the repeat groups of a track's tokens.
 int expandRepeats(const std::vector<Token>& in, size_t& pos, int depth, std::vector<Token>& out,
                   std::string& err) {
@@ -143,6 +146,13 @@ int expandRepeats(const std::vector<Token>& in, size_t& pos, int depth, std::vec
         return -1;
       }
       pos++;
+      // Nested repeats multiply: eight levels of x256 would ask for more memory than any machine has,
+      // and a tune that fits a resource element holds a few thousand notes at most.
+      if (body.size() * static_cast<size_t>(count) > kMaxExpandedTokens - out.size()) {
+        err = where(close.line) + "the repeats expand to more than " + std::to_string(kMaxExpandedTokens) +
+              " notes and lengths";
+        return -1;
+      }
       for (int i = 0; i < count; i++) {
         out.insert(out.end(), body.begin(), body.end());
       }
