@@ -112,6 +112,43 @@ TEST_F(SoundKit, ANewEffectReplacesThePlayingOneAndFreeingLeavesItPlaying) {
   soundKitFreeEffect(nullptr);
 }
 
+// The channel keeps its buffers from one effect to the next: each start still plays exactly its own
+// samples, whether a longer or a shorter effect or a stop came before.
+TEST_F(SoundKit, EachStartPlaysItsOwnEffectWhateverCameBefore) {
+  soundKitResetDigitised();
+  Bytes shortFile = vocSound(156, Bytes(200, 78));  // 20 ms at 10000 Hz: 882 samples of -50
+  SoundEffect* shortOne = soundKitEffectFromVoc(shortFile.data(), shortFile.size());
+  SoundEffect* longOne = constantEffect(228);  // 4410 samples of +100
+  ASSERT_NE(shortOne, nullptr);
+  ASSERT_EQ(shortOne->length, 882);
+  struct Step {
+    SoundEffect* effect;
+    int stopAfterMs;  // 0: plays to its end
+    long samples;
+    int level;
+  } steps[] = {{longOne, 0, 4410, kLevel}, {shortOne, 0, 882, -50 * 256}, {longOne, 0, 4410, kLevel},
+               {longOne, 10, 441, kLevel}, {shortOne, 0, 882, -50 * 256}, {shortOne, 5, 220, -50 * 256},
+               {longOne, 0, 4410, kLevel}};
+  for (size_t n = 0; n < sizeof steps / sizeof steps[0]; n++) {
+    const Step& step = steps[n];
+    captureStart();
+    soundKitPlayEffect(step.effect, 255);
+    if (step.stopAfterMs > 0) {
+      delayMs(step.stopAfterMs);
+      soundKitStopEffect();
+    }
+    EXPECT_EQ(soundKitEffectPlaying(), step.stopAfterMs > 0 ? 0 : 1) << n;
+    delayMs(120);
+    EXPECT_EQ(soundKitEffectPlaying(), 0) << n;
+    ASSERT_EQ(capturedLength(), samplesOf(step.stopAfterMs + 120)) << n;
+    for (long i = 0; i < capturedLength(); i++) {
+      ASSERT_EQ(captured()[i], i < step.samples ? step.level : 0) << n << " at " << i;
+    }
+  }
+  soundKitFreeEffect(shortOne);
+  soundKitFreeEffect(longOne);
+}
+
 TEST_F(SoundKit, VolumeScalesTheEffect) {
   soundKitResetDigitised();
   SoundEffect* effect = constantEffect();
