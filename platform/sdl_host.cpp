@@ -269,8 +269,9 @@ uint64_t nextHostDue(uint64_t now) {
 
 // With ZOA_TIMING in the environment: when the first picture that is not all black reached the window.
 void reportFirstPicture(const uint32_t* frame, int pixels) {
+  static int wanted = SDL_getenv("ZOA_TIMING") != nullptr ? 1 : 0;  // asked once, not at every presentation
   static int reported = 0;
-  if (reported || SDL_getenv("ZOA_TIMING") == nullptr) {
+  if (reported || !wanted) {
     return;
   }
   for (int i = 0; i < pixels; i++) {
