@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-data
   xvfb xauth xdotool
-  openbox libx11-dev
+  openbox wmctrl libx11-dev
   libfluidsynth-dev fluid-soundfont-gm
   ffmpeg
   desktop-file-utils appstream man-db lintian dpkg-dev file

@@ -1,11 +1,12 @@
 #!/bin/bash
 # Closing zoatrix's window from the window manager asks the quit question instead of ending at once:
 # after the close request the program still runs, "n" keeps it, a second request and "y" end it (status 0).
-#   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox, xdotool and
-#   ffmpeg)
+#   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox, wmctrl,
+#   xdotool and ffmpeg)
 zoatrix="$(realpath "$1")"
 command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
 command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed"; exit 77; }
+command -v wmctrl > /dev/null || { echo "wmctrl is not installed"; exit 77; }
 work="$(mktemp -d)"
 trap 'kill "$wm" 2> /dev/null; rm -rf "$work"' EXIT
 openbox --sm-disable > /dev/null 2>&1 &
@@ -38,7 +39,9 @@ for _ in $(seq 1 300); do
 done
 [ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
 alive() { kill -0 "$pid" 2> /dev/null; }
-close_window() { xdotool windowactivate --sync "$window" > /dev/null 2>&1; xdotool key --clearmodifiers alt+F4; }
+# The window manager's close request (as its close button sends it), addressed to our window: unlike Alt+F4
+# it does not depend on which window has the keyboard focus at that moment.
+close_window() { wmctrl -i -c "$window"; }
 # Waits until screen pixel (101, 19), in the message line, has colour $1 (red: the question is shown).
 wait_question() {
   local seen=""
