@@ -44,25 +44,34 @@ inline int wrapCoordinate(int value, int size) {
 }
 // Takes the first record of the free list, or null when it is empty.
 WorldObject* takeFreeRecord();
-// Puts a record at the head of the cell list of its position.
+// Puts a record at the head of the cell list of its position (and drops the scan order: the cells changed
+// outside the passes).
 void linkIntoCell(WorldObject* object);
+// The same for the passes and sprouting, which keep the scan order's notes themselves.
+void linkRecord(WorldObject* object);
 
 // Interaction pass
 // Census of the animals around an object, read from the cell lists.
 void takeCensus(const WorldObject* object);
 void clearCensusCounts();  // all 13 counts 0
-// The same census from the index of the animals of every cell, built at the start of the pass.
-// buildCensusIndex returns -1 when the index cannot serve (no room, an animal of a slot beyond the two
-// active ones, a radius outside 0..8); the pass then reads the lists.
+// The same census from the census index of the scan order (sim/scan_index.h). buildCensusIndex writes the
+// index from the cells; it returns -1 when the index cannot serve (no room, an animal of a slot beyond the two
+// active ones, a radius outside 0..8), and the pass then reads the lists.
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
 // The distance test of the index for NEAR_LANES animals at turned positions us[i] = x + y, vs[i] = x - y,
 // seen from the object's turned position (ou, ov): bit i is set when animal i lies within the radius
-// (0..8), that is when both |ou - us[i]| and |ov - vs[i]| are at most the radius. squareMask takes all lanes
-// at once where the processor allows; squareMaskScalar is the plain loop it must agree with.
+// (0..8), that is when both |ou - us[i]| and |ov - vs[i]| are at most the radius. squareMask takes blocks of
+// four entries, squareMaskWide blocks of eight where the processor has 256-bit lanes (else it is squareMask);
+// squareMaskScalar is the plain loop both must agree with.
 constexpr int NEAR_LANES = 8;
 unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
+unsigned squareMaskWide(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
+// The census takes blocks of eight entries when the processor can (wideCensusAvailable); useWideCensus(0)
+// keeps it to blocks of four, so that the two can be compared.
+int wideCensusAvailable();
+void useWideCensus(int on);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();
@@ -71,19 +80,8 @@ constexpr int OWN_SLOT_LIMIT = 3;
 // The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
 // when the index cannot be built; the pass then reads the lists.
 int indexedInteractionPass();
-
-// Where an object of the scan order stood in the last interaction pass: the place of its cell in the census
-// index (the same for all the objects of one cell, different from cell to cell) and its turned position
-// (x + y and x - y, each plus the action radius).
-struct ScanPlace {
-  int at;
-  int16_t uv[2];
-};
-// The objects of the cells in scan order as the last interaction pass found them, with their places, or
-// null (count 0) when that pass read the lists or a record may have been taken, freed or linked since. The
-// movement pass walks them instead of the lists; it forgets them (forgetScanOrder) before it changes
-// anything.
-WorldObject* const* scanOrderOfLastPass(int* count, const ScanPlace** places);
+// Drops the scan order and the notes of the movement pass: code that changes the cells, or the positions or
+// slots of the objects in them, other than through the passes, sprouting and linkIntoCell calls it.
 void forgetScanOrder();
 
 // Behaviour of an animal
@@ -106,7 +104,69 @@ inline int activeGeneIndex(int foes, int friends) {
   friends = friends < 0 ? 0 : friends;
   return foes * 3 + friends;
 }
-void performAllele(Animal* animal, int allele, const TurnCensus& census);
+inline uint8_t oppositeHeading(int heading) {
+  return static_cast<uint8_t>(heading < 4 ? heading + 4 : heading - 4);
+}
+// The allele's effect on nextHeading and nextSpeed (and, for JOIN, metabolism).
+inline void performAllele(Animal* animal, int allele, const TurnCensus& census) {
+  switch (allele) {
+    case UPARROW:
+    case URARROW:
+    case RTARROW:
+    case DRARROW:
+    case DNARROW:
+    case DLARROW:
+    case LTARROW:
+    case ULARROW:
+      animal->nextHeading = static_cast<uint8_t>(allele);
+      animal->nextSpeed = animal->metabolism;
+      break;
+    case STOP:
+      animal->nextSpeed = 0;
+      break;
+    case ANYDIR:
+      animal->nextHeading = static_cast<uint8_t>(nextRandom(8));
+      animal->nextSpeed = animal->metabolism;
+      break;
+    case LTURN:
+      animal->nextHeading = static_cast<uint8_t>(animal->heading == 0 ? 7 : animal->heading - 1);
+      break;
+    case RTURN:
+      animal->nextHeading = static_cast<uint8_t>(animal->heading == 7 ? 0 : animal->heading + 1);
+      break;
+    case UTURN:
+      animal->nextHeading = oppositeHeading(animal->heading);
+      break;
+    case JOIN: {
+      const int friends = census.friends < 2 ? census.friends : 2;
+      if (friends <= 0) {
+        break;
+      }
+      const int r = nextRandom(static_cast<uint16_t>(friends + 1));
+      const Animal* leader = neighbours[animal->speciesIndex][r];
+      animal->nextHeading = leader->heading;
+      animal->nextSpeed = leader->speed;
+      if (animal->metabolism < leader->metabolism) {
+        animal->metabolism = leader->metabolism;
+      }
+      break;
+    }
+    case SPLIT: {
+      const int foes = census.best < 2 ? census.best : 2;
+      if (foes <= 0 || census.bestSpecies < 0) {
+        break;
+      }
+      const int r = nextRandom(static_cast<uint16_t>(foes));
+      const Animal* enemy = neighbours[census.bestSpecies][r];
+      animal->nextHeading = oppositeHeading(enemy->heading);
+      animal->nextSpeed = animal->metabolism;
+      break;
+    }
+    default:
+      // CRUISE keeps going; a gene outside 0..15 (from a hand-edited species file) does the same.
+      break;
+  }
+}
 // Movement step: applies nextHeading/nextSpeed and yields the new position.
 inline void movementStep(WorldObject* object, int* newX, int* newY) {
   object->heading = object->nextHeading;

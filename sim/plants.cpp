@@ -1,5 +1,6 @@
 // Sprouting of new plants: ten attempts a tick in the chosen plant pattern.
 #include "sim/engine.h"
+#include "sim/scan_index.h"
 
 static void choosePlantPosition(int pattern, int* x, int* y) {
   if (pattern == 1) {
@@ -44,7 +45,8 @@ void sproutPlants() {
     plant->stepFraction = 0;
     plant->metabolism = 0;
     plant->processed = 0;
-    linkIntoCell(plant);
+    linkRecord(plant);
+    noteSprouted(plant);
     environment.plantCount++;
   }
 }

@@ -1,5 +1,6 @@
 // The two passes over the environment: census and turns, then deaths, movement and spawning.
 #include "sim/engine.h"
+#include "sim/scan_index.h"
 
 WorldObject* takeFreeRecord() {
   WorldObject* record = environment.freeList;
@@ -10,10 +11,16 @@ WorldObject* takeFreeRecord() {
   return record;
 }
 
-void linkIntoCell(WorldObject* object) {
+// Links a record at the head of its cell's list, for the passes and sprouting (which keep their own notes).
+void linkRecord(WorldObject* object) {
   WorldObject*& head = environment.cells[object->y / CELL_SIZE][object->x / CELL_SIZE];
   object->next = head;
   head = object;
+}
+
+void linkIntoCell(WorldObject* object) {
+  forgetScanOrder();
+  linkRecord(object);
 }
 
 void interactionPass() {
@@ -61,7 +68,7 @@ static void movementPassOverLists() {
           previousLink = &object->next;
         } else {
           *previousLink = successor;
-          linkIntoCell(object);
+          linkRecord(object);
         }
         // spawnChild's first test, asked here: most records are not rich enough and need no call.
         WorldObject* child = 10 * object->spawnThreshold < object->energy ? spawnChild(object) : nullptr;
@@ -71,7 +78,7 @@ static void movementPassOverLists() {
             *previousLink = child;
             previousLink = &child->next;
           } else {
-            linkIntoCell(child);
+            linkRecord(child);
           }
         }
         object = successor;
@@ -89,86 +96,79 @@ static inline WorldObject* childOf(WorldObject* object) {
 // the lists would meet the same records in the same order: a record moved or born into a later cell is
 // pushed at its head and marked processed, so the walk of that cell skips it, and the records the walk
 // handles are exactly those the cell held before the pass. So a cell ends up as the records pushed into it
-// (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
-// firstPushed[cell] is the link that joins the two parts of a cell not yet walked: the next field of the
-// first record pushed into it, or null while none was.
-static void movementPassOverScanOrder(WorldObject* const* order, const ScanPlace* places, int count) {
-  static WorldObject** firstPushed[CELL_ROWS * CELL_COLUMNS];
-  for (WorldObject**& link : firstPushed) {
-    link = nullptr;
-  }
-  int walked = -1;    // the cell being walked (row * CELL_COLUMNS + column)
-  int walkedAt = -1;  // its place in the census index
-  unsigned row = 0;   // its row and column
-  unsigned column = 0;
-  WorldObject** tail = nullptr;  // the link its next staying record goes into
-  // Pushes a record at the head of the list of cell (toRow, toColumn).
-  auto push = [&walked](WorldObject* object, unsigned toRow, unsigned toColumn) {
-    WorldObject*& head = environment.cells[toRow][toColumn];
-    object->next = head;
-    head = object;
-    const int cell = static_cast<int>(toRow * CELL_COLUMNS + toColumn);
-    if (cell > walked && firstPushed[cell] == nullptr) {
-      firstPushed[cell] = &object->next;
-    }
-  };
-  for (int i = 0; i < count; i++) {
-    WorldObject* object = order[i];
-    // The objects of a cell follow each other, with one place: the cell is worked out once.
-    if (places[i].at != walkedAt) {
-      walkedAt = places[i].at;
-      // Positions are on the torus, never negative: cells are unsigned divisions.
-      row = static_cast<unsigned>(object->y) / CELL_SIZE;
-      column = static_cast<unsigned>(object->x) / CELL_SIZE;
-      if (tail != nullptr) {
-        *tail = nullptr;
+// (newest first) followed by those of its own that stayed, each newborn of its own right after its parent;
+// in a cell not yet walked the two parts meet at the next field of the first record pushed into it.
+static void movementPassOverScanOrder() {
+  ScanIndex& s = scanIndex;
+  beginScanNotes();
+  WorldObject* const* const order = s.order;
+  const CellRun* const runs = s.runs;
+  for (int r = 0, runCount = s.runCount; r < runCount; r++) {
+    const int cell = runs[r].cell;
+    const int end = runs[r + 1].begin;
+    const unsigned row = static_cast<unsigned>(cell) / CELL_COLUMNS;
+    const unsigned column = static_cast<unsigned>(cell) % CELL_COLUMNS;
+    WorldObject** const own = ownPartOf(s, static_cast<int>(row), static_cast<int>(column));
+    WorldObject** tail = own;
+    // A position is in the walked cell when it differs from the cell's corner in the low three bits only.
+    const unsigned cornerX = column * CELL_SIZE;
+    const unsigned cornerY = row * CELL_SIZE;
+    for (int i = runs[r].begin; i < end; i++) {
+      WorldObject* object = order[i];
+      object->processed = 1;
+      if (object->energy <= 0) {
+        disposeOfDead(object);
+        continue;
       }
-      walked = static_cast<int>(row * CELL_COLUMNS + column);
-      tail = firstPushed[walked] != nullptr ? firstPushed[walked] : &environment.cells[row][column];
-    }
-    object->processed = 1;
-    if (object->energy <= 0) {
-      disposeOfDead(object);
-      continue;
-    }
-    int newX = object->x;
-    int newY = object->y;
-    movementStep(object, &newX, &newY);
-    object->x = static_cast<int16_t>(newX);
-    object->y = static_cast<int16_t>(newY);
-    const unsigned newRow = static_cast<unsigned>(newY) / CELL_SIZE;
-    const unsigned newColumn = static_cast<unsigned>(newX) / CELL_SIZE;
-    if (newRow == row && newColumn == column) {
-      *tail = object;
-      tail = &object->next;
-    } else {
-      push(object, newRow, newColumn);
-    }
-    WorldObject* child = childOf(object);
-    if (child != nullptr) {
-      const unsigned childRow = static_cast<unsigned>(child->y) / CELL_SIZE;
-      const unsigned childColumn = static_cast<unsigned>(child->x) / CELL_SIZE;
-      if (childRow == row && childColumn == column) {
-        *tail = child;
-        tail = &child->next;
+      int newX = object->x;
+      int newY = object->y;
+      movementStep(object, &newX, &newY);
+      object->x = static_cast<int16_t>(newX);
+      object->y = static_cast<int16_t>(newY);
+      // Positions are on the torus, never negative.
+      const unsigned x = static_cast<unsigned>(newX);
+      const unsigned y = static_cast<unsigned>(newY);
+      if (((x ^ cornerX) | (y ^ cornerY)) < CELL_SIZE) {
+        *tail = object;
+        tail = &object->next;
       } else {
-        push(child, childRow, childColumn);
+        pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
+      }
+      if (10 * object->spawnThreshold < object->energy) {
+        WorldObject* child = spawnChild(object);
+        if (child != nullptr) {
+          const unsigned childX = static_cast<unsigned>(child->x);
+          const unsigned childY = static_cast<unsigned>(child->y);
+          if (((childX ^ cornerX) | (childY ^ cornerY)) < CELL_SIZE) {
+            *tail = child;
+            tail = &child->next;
+          } else {
+            pushIntoCell(s, child, childY / CELL_SIZE, childX / CELL_SIZE);
+          }
+        }
       }
     }
-  }
-  if (tail != nullptr) {
     *tail = nullptr;
+    if (tail != own) {
+      s.filledCells[row] |= uint64_t{1} << column;
+    }
   }
+  endScanNotes();
+}
+
+// Whether the scan order of the last interaction pass still describes the cells: nothing was taken from or
+// returned to the pool, linked or counted since.
+static bool scanOrderCurrent() {
+  const ScanIndex& s = scanIndex;
+  const Environment& env = environment;
+  return s.orderValid && s.freeList == env.freeList && s.explosions == env.explosions && scanCountsMatch();
 }
 
 void movementPass() {
-  int count = 0;
-  const ScanPlace* places = nullptr;
-  WorldObject* const* order = scanOrderOfLastPass(&count, &places);
-  forgetScanOrder();
-  if (order != nullptr) {
-    movementPassOverScanOrder(order, places, count);
+  if (scanOrderCurrent()) {
+    movementPassOverScanOrder();
   } else {
+    forgetScanOrder();
     movementPassOverLists();
   }
   ageExplosionMarkers();

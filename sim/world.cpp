@@ -1,5 +1,6 @@
 // Globals of the world model, their defaults, emptying the environment and looking up an object.
 #include "sim/world.h"
+#include "sim/engine.h"
 
 #include <cstring>
 
@@ -74,6 +75,7 @@ int slotActive(int slot) {
 }
 
 void clearEnvironment() {
+  forgetScanOrder();
   Environment& env = environment;
   while (env.explosions != nullptr) {
     WorldObject* marker = env.explosions;

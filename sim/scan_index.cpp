@@ -1,0 +1,291 @@
+// The scan order and census index carried from tick to tick: room for them, the notes of the movement pass
+// and of sprouting, and the writing of both from the notes.
+#include "sim/scan_index.h"
+
+#include <bit>
+#include <new>
+
+#include "sim/engine.h"
+
+ScanIndex scanIndex;
+
+static void freeArrays(ScanIndex& s) {
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    delete[] s.entries[k];
+    delete[] s.animals[k];
+    s.entries[k] = nullptr;
+    s.animals[k] = nullptr;
+  }
+  delete[] s.order;
+  delete[] s.turned;
+  delete[] s.kinds;
+  delete[] s.counts;
+  delete[] s.runs;
+  s.order = nullptr;
+  s.turned = nullptr;
+  s.kinds = nullptr;
+  s.counts = nullptr;
+  s.runs = nullptr;
+  s.capacity = 0;
+  s.room = 0;
+}
+
+// Drops the notes and the scan order; the next pass takes the lists as they are.
+void forgetScanOrder() {
+  scanIndex.tracking = false;
+  scanIndex.orderValid = false;
+}
+
+void reserveCensusIndex(int capacity) {
+  ScanIndex& s = scanIndex;
+  if (capacity <= s.capacity) {
+    return;
+  }
+  // An animal in a corner cell has three copies; the distance test reads FAR_ENTRIES entries at once, and
+  // spare entries at the end keep a block starting at any entry inside the arrays.
+  const int room = 4 * capacity + INDEX_ROWS * FAR_ENTRIES + FAR_ENTRIES;
+  ScanIndex fresh;
+  bool failed = false;
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    // Value-initialised: the spare entries are read (and then ignored) by the distance test.
+    fresh.entries[k] = new (std::nothrow) uint32_t[room + FAR_ENTRIES]();
+    fresh.animals[k] = new (std::nothrow) WorldObject*[room + FAR_ENTRIES]();
+    failed = failed || fresh.entries[k] == nullptr || fresh.animals[k] == nullptr;
+  }
+  fresh.order = new (std::nothrow) WorldObject*[capacity];
+  fresh.turned = new (std::nothrow) uint32_t[capacity];
+  fresh.kinds = new (std::nothrow) uint8_t[capacity];
+  fresh.counts = new (std::nothrow) uint8_t[2 * capacity];
+  fresh.runs = new (std::nothrow) CellRun[capacity + 1];
+  if (failed || fresh.order == nullptr || fresh.turned == nullptr || fresh.kinds == nullptr ||
+      fresh.counts == nullptr || fresh.runs == nullptr) {
+    freeArrays(fresh);
+    return;  // the census keeps reading the cell lists
+  }
+  freeArrays(s);
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    s.entries[k] = fresh.entries[k];
+    s.animals[k] = fresh.animals[k];
+    fresh.entries[k] = nullptr;
+    fresh.animals[k] = nullptr;
+  }
+  s.order = fresh.order;
+  s.turned = fresh.turned;
+  s.kinds = fresh.kinds;
+  s.counts = fresh.counts;
+  s.runs = fresh.runs;
+  s.capacity = capacity;
+  s.room = room;
+  forgetScanOrder();
+}
+
+void releaseCensusIndex() {
+  forgetScanOrder();
+  freeArrays(scanIndex);
+}
+
+void beginScanNotes() {
+  ScanIndex& s = scanIndex;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    s.filledCells[row] = 0;
+    s.pushedCells[row] = 0;
+  }
+  s.tracking = false;
+  s.orderValid = false;
+}
+
+void endScanNotes() {
+  ScanIndex& s = scanIndex;
+  s.tracking = true;
+  s.population = environment.population;
+  s.plantCount = environment.plantCount;
+  s.poolSize = environment.poolSize;
+}
+
+void noteSprouted(WorldObject* plant) {
+  ScanIndex& s = scanIndex;
+  if (!s.tracking) {
+    return;
+  }
+  if (!scanCountsMatch() || plant->x < 0 || plant->x >= WORLD_WIDTH || plant->y < 0 || plant->y >= WORLD_HEIGHT) {
+    s.tracking = false;
+    return;
+  }
+  s.filledCells[plant->y / CELL_SIZE] |= uint64_t{1} << (plant->x / CELL_SIZE);
+  s.plantCount++;
+}
+
+// Notes taken from the lists as they are.
+static void notesFromLists() {
+  ScanIndex& s = scanIndex;
+  for (int row = 0; row < CELL_ROWS; row++) {
+    uint64_t bits = 0;
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      bits |= static_cast<uint64_t>(environment.cells[row][column] != nullptr) << column;
+    }
+    s.filledCells[row] = bits;
+  }
+}
+
+static inline StartPair startPair(int n0, int n1) {
+  return static_cast<uint32_t>(n0) | static_cast<uint64_t>(static_cast<uint32_t>(n1)) << 32;
+}
+
+// Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates.
+static void copyShifted(ScanIndex& s, int k, int from, int to, int count, int du, int dv) {
+  const uint32_t* source = s.entries[k] + from;
+  uint32_t* target = s.entries[k] + to;
+  WorldObject* const* sourceAnimals = s.animals[k] + from;
+  WorldObject** targetAnimals = s.animals[k] + to;
+  for (int i = 0; i < count; i++) {
+    const uint32_t e = source[i];
+    target[i] = packTurned(static_cast<int16_t>(e) + du, static_cast<int16_t>(e >> 16) + dv);
+    targetAnimals[i] = sourceAnimals[i];
+  }
+}
+
+static inline void appendFar(ScanIndex& s, int& n0, int& n1) {
+  const uint32_t far = packTurned(FAR_AWAY, FAR_AWAY);
+  for (int i = 0; i < FAR_ENTRIES; i++) {
+    s.entries[0][n0 + i] = far;
+    s.entries[1][n1 + i] = far;
+  }
+  n0 += FAR_ENTRIES;
+  n1 += FAR_ENTRIES;
+}
+
+// A copy of bordered index row from (its cells and copies) as index row to, moved by dy in y.
+static void copyIndexRow(ScanIndex& s, int from, int to, int dy, int& n0, int& n1) {
+  const StartPair* source = &s.cellStarts[from * INDEX_STRIDE];
+  StartPair* target = &s.cellStarts[to * INDEX_STRIDE];
+  const StartPair shift = startPair(n0, n1) - source[0];
+  for (int place = 0; place < INDEX_COLUMNS; place++) {
+    target[place] = source[place] + shift;
+  }
+  const StartPair count = source[INDEX_COLUMNS] - source[0];
+  const int count0 = static_cast<int>(static_cast<uint32_t>(count));
+  const int count1 = static_cast<int>(count >> 32);
+  copyShifted(s, 0, static_cast<int>(static_cast<uint32_t>(source[0])), n0, count0, dy, -dy);
+  copyShifted(s, 1, static_cast<int>(source[0] >> 32), n1, count1, dy, -dy);
+  n0 += count0;
+  n1 += count1;
+  target[INDEX_COLUMNS] = startPair(n0, n1);
+  appendFar(s, n0, n1);
+}
+
+int buildScanIndex() {
+  ScanIndex& s = scanIndex;
+  s.orderValid = false;
+  const int radius = simulation.settings.actionRadius;
+  if (radius < 0 || radius > CELL_SIZE || environment.population + environment.plantCount > s.capacity ||
+      s.capacity < environment.poolSize) {
+    s.tracking = false;
+    return -1;
+  }
+  if (!(s.tracking && scanCountsMatch())) {
+    notesFromLists();
+  }
+  s.tracking = false;
+  // Main rows first, then the two copied rows at the end of the arrays (a census reads the three rows around
+  // a cell through the table of starts, wherever they lie).
+  const uint32_t radii = packTurned(radius, radius);
+  uint32_t* const entries0 = s.entries[0];
+  uint32_t* const entries1 = s.entries[1];
+  WorldObject** const animals0 = s.animals[0];
+  WorldObject** const animals1 = s.animals[1];
+  WorldObject** const order = s.order;
+  uint32_t* const turnedOf = s.turned;
+  uint8_t* const kinds = s.kinds;
+  CellRun* const runs = s.runs;
+  const int capacity = s.capacity;
+  int n0 = 0;
+  int n1 = 0;
+  int objects = 0;
+  int runCount = 0;
+  bool foreign = false;
+  for (int row = 0; row < CELL_ROWS && !foreign; row++) {
+    const int indexRow = row + 1;
+    StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
+    WorldObject* const* const heads = environment.cells[row];
+    uint64_t filled = s.filledCells[row];
+    s.filledCells[row] = 0;
+    // Place 0: the copy of the row's last column, shifted left by the world's width.
+    starts[0] = startPair(n0, n1);
+    int copies = 0;
+    for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && copies < capacity; o = o->next) {
+      copies++;
+      const unsigned k = o->speciesIndex;
+      const int x = o->x - WORLD_WIDTH;
+      const uint32_t e = packTurned(x + o->y, x - o->y);
+      if (k == 0) {
+        entries0[n0] = e;
+        animals0[n0++] = const_cast<WorldObject*>(o);
+      } else if (k == 1) {
+        entries1[n1] = e;
+        animals1[n1++] = const_cast<WorldObject*>(o);
+      }
+    }
+    int place = 1;  // the next place whose start is not written yet
+    while (filled != 0) {
+      const int column = std::countr_zero(filled);
+      filled &= filled - 1;
+      const StartPair here = startPair(n0, n1);
+      while (place <= column + 1) {
+        starts[place++] = here;
+      }
+      runs[runCount++] = {indexRow * INDEX_STRIDE + column + 1, row * CELL_COLUMNS + column, objects};
+      for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
+        if (objects >= capacity) {
+          foreign = true;
+          break;
+        }
+        const unsigned k = o->speciesIndex;
+        const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
+        order[objects] = o;
+        kinds[objects] = static_cast<uint8_t>(k);
+        // u is never negative here, so the radius goes into both halves with one addition.
+        turnedOf[objects++] = e + radii;
+        if (k == 0) {
+          entries0[n0] = e;
+          animals0[n0++] = o;
+        } else if (k == 1) {
+          entries1[n1] = e;
+          animals1[n1++] = o;
+        } else if (k != PLANT_INDEX) {
+          // The index serves the two slots that take part in a run; animals of any other slot read the lists.
+          foreign = true;
+        }
+      }
+    }
+    const StartPair end = startPair(n0, n1);
+    while (place <= INDEX_COLUMNS - 1) {
+      starts[place++] = end;
+    }
+    // The last place: a copy of the first column, shifted right by the world's width.
+    const StartPair first = starts[1];
+    const StartPair count = starts[2] - first;
+    const int count0 = static_cast<int>(static_cast<uint32_t>(count));
+    const int count1 = static_cast<int>(count >> 32);
+    copyShifted(s, 0, static_cast<int>(static_cast<uint32_t>(first)), n0, count0, WORLD_WIDTH, WORLD_WIDTH);
+    copyShifted(s, 1, static_cast<int>(first >> 32), n1, count1, WORLD_WIDTH, WORLD_WIDTH);
+    n0 += count0;
+    n1 += count1;
+    starts[INDEX_COLUMNS] = startPair(n0, n1);
+    appendFar(s, n0, n1);
+  }
+  runs[runCount] = {0, 0, objects};
+  if (foreign) {
+    return -1;
+  }
+  copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, n0, n1);
+  copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, n0, n1);
+  s.cellStarts[INDEX_CELLS] = startPair(n0, n1);
+  // A spare block past the end: the distance test may start a block at the last entry.
+  for (int i = 0; i < FAR_ENTRIES; i++) {
+    entries0[n0 + i] = packTurned(FAR_AWAY, FAR_AWAY);
+    entries1[n1 + i] = packTurned(FAR_AWAY, FAR_AWAY);
+  }
+  s.count = objects;
+  s.runCount = runCount;
+  return 0;
+}

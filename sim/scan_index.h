@@ -1,0 +1,121 @@
+// The objects of the cells in scan order and the census index over their positions, carried from the
+// movement pass of one tick to the interaction pass of the next.
+//
+// The movement pass keeps note of the cells that hold records once it is done (and sprouting adds its cells).
+// At the start of the next interaction pass the lists of those cells give the scan order and the index
+// without a look at the empty ones. When anything else has changed the cells, the notes are dropped
+// (forgetScanOrder) and the next pass looks at every cell.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/world.h"
+
+constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
+
+// The census index is a grid of cells with a border of copies: a copy of the last column in front of each
+// row and of the first column behind it, positions shifted by the world's width, and a copy of the last row
+// above the grid and of the first row below it, shifted by the world's height. The nine cells around any cell
+// are then three stretches of the index, in census order, already shifted as the census shifts them.
+constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
+constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
+// Each row of the index ends in FAR_ENTRIES entries far from everything: a block of the distance test that
+// runs past the three cells of a row reads cells at least nine pixels away in x, then these, so it never
+// finds anybody there and needs no trimming. The row's table of starts has one more place for them.
+constexpr int FAR_ENTRIES = 8;
+constexpr int INDEX_STRIDE = INDEX_COLUMNS + 1;
+constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_STRIDE;
+constexpr int16_t FAR_AWAY = -30000;
+
+// Positions are kept turned by 45 degrees, u = x + y and v = x - y: the distance |dx| + |dy| is the larger of
+// |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. An entry holds
+// u in its low 16 bits and v in its high 16 bits.
+inline uint32_t packTurned(int u, int v) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(u)) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16;
+}
+
+// A cell that holds objects: its entry in the bordered grid, its number and its first object in the scan
+// order (its last is the one before the next run's first).
+struct CellRun {
+  int at;
+  int cell;  // row * CELL_COLUMNS + column
+  int begin;
+};
+
+// The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot 1
+// in the high 32 bits. Both halves grow along a row, so subtracting two of them gives both slots' counts.
+typedef uint64_t StartPair;
+
+struct ScanIndex {
+  int capacity = 0;  // objects the arrays take
+  // The scan order the last interaction pass worked on: each object, its slot, its turned position (the action
+  // radius added to both halves, as the census takes it) and its census (two counts), cut into the runs of
+  // its cells; one more run at the end marks where the last ends.
+  WorldObject** order = nullptr;
+  uint32_t* turned = nullptr;
+  uint8_t* kinds = nullptr;
+  uint8_t* counts = nullptr;  // two per object
+  int count = 0;
+  CellRun* runs = nullptr;
+  int runCount = 0;
+  // The census index: per active slot, the animals of every cell of the bordered grid. cellStarts[(row + 1) *
+  // INDEX_STRIDE + column + 1] holds the slots' first entries in the cell (row, column), row -1..20 and
+  // column -1..34; place INDEX_COLUMNS of a row starts its far entries; one more at the end.
+  uint32_t* entries[ACTIVE_SLOTS] = {};
+  WorldObject** animals[ACTIVE_SLOTS] = {};
+  int room = 0;  // entries a slot's arrays take, the spare block at the end excluded
+  StartPair cellStarts[INDEX_CELLS + 1] = {};
+  // The notes: the cells (bit = column) that hold records, and those that had records pushed at their head in
+  // the movement pass, each with the next field of its first push (where the records of its own follow).
+  uint64_t filledCells[CELL_ROWS] = {};
+  uint64_t pushedCells[CELL_ROWS] = {};
+  WorldObject** firstPushed[CELL_COUNT] = {};
+  bool tracking = false;    // the notes name every cell that holds records
+  bool orderValid = false;  // the scan order describes the cells as they are
+  // The counts when the notes or the order were last brought up to date: a record cannot join or leave the
+  // cells without changing one of them.
+  int population = 0;
+  int plantCount = 0;
+  int poolSize = 0;
+  const WorldObject* freeList = nullptr;
+  const WorldObject* explosions = nullptr;
+};
+
+extern ScanIndex scanIndex;
+
+// Whether the counts still match those of the last update.
+inline bool scanCountsMatch() {
+  const ScanIndex& s = scanIndex;
+  return s.population == environment.population && s.plantCount == environment.plantCount &&
+         s.poolSize == environment.poolSize;
+}
+
+// Links a record at the head of cell (row, column) in the movement pass and notes it.
+inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsigned column) {
+  WorldObject*& head = environment.cells[row][column];
+  object->next = head;
+  head = object;
+  const uint64_t bit = uint64_t{1} << column;
+  if ((s.pushedCells[row] & bit) == 0) {
+    s.pushedCells[row] |= bit;
+    s.filledCells[row] |= bit;
+    s.firstPushed[row * CELL_COLUMNS + column] = &object->next;
+  }
+}
+
+// The link a cell's own records follow in the movement pass: the next field of its first push, or its head.
+inline WorldObject** ownPartOf(const ScanIndex& s, int row, int column) {
+  return (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[row * CELL_COLUMNS + column]
+                                                 : &environment.cells[row][column];
+}
+
+// Writes the scan order and the census index from the lists of the noted cells, or of every cell when the notes
+// do not describe the cells. -1 when the index cannot serve (no room, an animal of a slot beyond the two active
+// ones, a radius outside 0..8): the pass then reads the lists.
+int buildScanIndex();
+// Starts the notes of a movement pass (the scan order is about to become stale).
+void beginScanNotes();
+// Ends them: the notes now describe the cells.
+void endScanNotes();
+// Notes a plant sprouted after the movement pass (already linked at the head of its cell).
+void noteSprouted(WorldObject* plant);
