@@ -19,12 +19,14 @@ static void freeArrays(ScanIndex& s) {
   delete[] s.order;
   delete[] s.turned;
   delete[] s.kinds;
-  delete[] s.counts;
+  delete[] s.census;
+  delete[] s.kinNear;
   delete[] s.runs;
   s.order = nullptr;
   s.turned = nullptr;
   s.kinds = nullptr;
-  s.counts = nullptr;
+  s.census = nullptr;
+  s.kinNear = nullptr;
   s.runs = nullptr;
   s.capacity = 0;
   s.room = 0;
@@ -55,10 +57,11 @@ void reserveCensusIndex(int capacity) {
   fresh.order = new (std::nothrow) WorldObject*[capacity];
   fresh.turned = new (std::nothrow) uint32_t[capacity];
   fresh.kinds = new (std::nothrow) uint8_t[capacity];
-  fresh.counts = new (std::nothrow) uint8_t[2 * capacity];
+  fresh.census = new (std::nothrow) uint8_t[capacity];
+  fresh.kinNear = new (std::nothrow) uint32_t[capacity];
   fresh.runs = new (std::nothrow) CellRun[capacity + 1];
   if (failed || fresh.order == nullptr || fresh.turned == nullptr || fresh.kinds == nullptr ||
-      fresh.counts == nullptr || fresh.runs == nullptr) {
+      fresh.census == nullptr || fresh.kinNear == nullptr || fresh.runs == nullptr) {
     freeArrays(fresh);
     return;  // the census keeps reading the cell lists
   }
@@ -72,7 +75,8 @@ void reserveCensusIndex(int capacity) {
   s.order = fresh.order;
   s.turned = fresh.turned;
   s.kinds = fresh.kinds;
-  s.counts = fresh.counts;
+  s.census = fresh.census;
+  s.kinNear = fresh.kinNear;
   s.runs = fresh.runs;
   s.capacity = capacity;
   s.room = room;

@@ -49,12 +49,14 @@ typedef uint64_t StartPair;
 struct ScanIndex {
   int capacity = 0;  // objects the arrays take
   // The scan order the last interaction pass worked on: each object, its slot, its turned position (the action
-  // radius added to both halves, as the census takes it) and its census (two counts), cut into the runs of
-  // its cells; one more run at the end marks where the last ends.
+  // radius added to both halves, as the census takes it) and, for an animal, its census (its kin up to three
+  // in the high bits, its foes up to 31 in the low five), cut into the runs of its cells; one more run at the
+  // end marks where the last ends.
   WorldObject** order = nullptr;
   uint32_t* turned = nullptr;
   uint8_t* kinds = nullptr;
-  uint8_t* counts = nullptr;  // two per object
+  uint8_t* census = nullptr;
+  uint32_t* kinNear = nullptr;  // an animal's near kin as census bits (see the census), 0 when not kept
   int count = 0;
   CellRun* runs = nullptr;
   int runCount = 0;
