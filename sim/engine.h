@@ -25,7 +25,7 @@ inline int16_t clampEnergy(int value) {
 
 // Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
 inline int wrapCoordinate(int value, int size) {
-  if (static_cast<unsigned>(value) < static_cast<unsigned>(size)) {
+  if (__builtin_expect(static_cast<unsigned>(value) < static_cast<unsigned>(size), 1)) {
     return value;  // already on the torus: most steps
   }
   if (value >= size) {

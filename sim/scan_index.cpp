@@ -237,7 +237,8 @@ int buildScanIndex() {
       while (place <= column + 1) {
         starts[place++] = here;
       }
-      runs[runCount++] = {indexRow * INDEX_STRIDE + column + 1, row * CELL_COLUMNS + column, objects};
+      runs[runCount++] = {indexRow * INDEX_STRIDE + column + 1, objects, static_cast<uint16_t>(row * CELL_COLUMNS + column),
+                           static_cast<uint8_t>(row), static_cast<uint8_t>(column)};
       for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
         if (objects >= capacity) {
           foreign = true;
@@ -277,7 +278,7 @@ int buildScanIndex() {
     starts[INDEX_COLUMNS] = startPair(n0, n1);
     appendFar(s, n0, n1);
   }
-  runs[runCount] = {0, 0, objects};
+  runs[runCount] = {0, objects, 0, 0, 0};
   if (foreign) {
     return -1;
   }

@@ -38,8 +38,10 @@ inline uint32_t packTurned(int u, int v) {
 // order (its last is the one before the next run's first).
 struct CellRun {
   int at;
-  int cell;  // row * CELL_COLUMNS + column
   int begin;
+  uint16_t cell;  // row * CELL_COLUMNS + column
+  uint8_t row;
+  uint8_t column;
 };
 
 // The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot 1

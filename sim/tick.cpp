@@ -103,32 +103,32 @@ static void movementPassOverScanOrder() {
   beginScanNotes();
   WorldObject* const* const order = s.order;
   const CellRun* const runs = s.runs;
+  WorldObject** const heads = &environment.cells[0][0];
   for (int r = 0, runCount = s.runCount; r < runCount; r++) {
-    const int cell = runs[r].cell;
+    const unsigned cell = runs[r].cell;
+    const unsigned row = runs[r].row;
+    const unsigned column = runs[r].column;
     const int end = runs[r + 1].begin;
-    const unsigned row = static_cast<unsigned>(cell) / CELL_COLUMNS;
-    const unsigned column = static_cast<unsigned>(cell) % CELL_COLUMNS;
-    WorldObject** const own = ownPartOf(s, static_cast<int>(row), static_cast<int>(column));
-    WorldObject** tail = own;
-    // A position is in the walked cell when it differs from the cell's corner in the low three bits only.
-    const unsigned cornerX = column * CELL_SIZE;
-    const unsigned cornerY = row * CELL_SIZE;
+    WorldObject** tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[cell] : &heads[cell];
     for (int i = runs[r].begin; i < end; i++) {
-      WorldObject* object = order[i];
+      WorldObject* const object = order[i];
       object->processed = 1;
       if (object->energy <= 0) {
         disposeOfDead(object);
         continue;
       }
-      int newX = object->x;
-      int newY = object->y;
+      const unsigned oldX = static_cast<unsigned>(object->x);
+      const unsigned oldY = static_cast<unsigned>(object->y);
+      int newX = static_cast<int>(oldX);
+      int newY = static_cast<int>(oldY);
       movementStep(object, &newX, &newY);
       object->x = static_cast<int16_t>(newX);
       object->y = static_cast<int16_t>(newY);
-      // Positions are on the torus, never negative.
+      // Positions are on the torus, never negative: a position is in the walked cell when it differs from one in
+      // it in the low three bits only.
       const unsigned x = static_cast<unsigned>(newX);
       const unsigned y = static_cast<unsigned>(newY);
-      if (((x ^ cornerX) | (y ^ cornerY)) < CELL_SIZE) {
+      if (__builtin_expect(((x ^ oldX) | (y ^ oldY)) < CELL_SIZE, 1)) {
         *tail = object;
         tail = &object->next;
       } else {
@@ -139,7 +139,7 @@ static void movementPassOverScanOrder() {
         if (child != nullptr) {
           const unsigned childX = static_cast<unsigned>(child->x);
           const unsigned childY = static_cast<unsigned>(child->y);
-          if (((childX ^ cornerX) | (childY ^ cornerY)) < CELL_SIZE) {
+          if (((childX ^ oldX) | (childY ^ oldY)) < CELL_SIZE) {
             *tail = child;
             tail = &child->next;
           } else {
@@ -149,7 +149,8 @@ static void movementPassOverScanOrder() {
       }
     }
     *tail = nullptr;
-    if (tail != own) {
+    // A cell that received pushes is noted already; one with records of its own now has a head.
+    if (heads[cell] != nullptr) {
       s.filledCells[row] |= uint64_t{1} << column;
     }
   }
