@@ -10,21 +10,19 @@
 ScanIndex scanIndex;
 
 static void freeArrays(ScanIndex& s) {
+  delete[] s.entries[0];
+  delete[] s.animals[0];
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    delete[] s.entries[k];
-    delete[] s.animals[k];
     s.entries[k] = nullptr;
     s.animals[k] = nullptr;
   }
   delete[] s.order;
   delete[] s.turned;
-  delete[] s.kinds;
   delete[] s.census;
   delete[] s.kinNear;
   delete[] s.runs;
   s.order = nullptr;
   s.turned = nullptr;
-  s.kinds = nullptr;
   s.census = nullptr;
   s.kinNear = nullptr;
   s.runs = nullptr;
@@ -43,38 +41,30 @@ void reserveCensusIndex(int capacity) {
   if (capacity <= s.capacity) {
     return;
   }
-  // An animal in a corner cell has three copies; the distance test reads FAR_ENTRIES entries at once, and
-  // spare entries at the end keep a block starting at any entry inside the arrays.
-  const int room = 4 * capacity + INDEX_ROWS * FAR_ENTRIES + FAR_ENTRIES;
+  // An animal in a corner cell has three copies; each row ends in far entries, the distance test reads
+  // FAR_ENTRIES entries at once, and a spare block at the end keeps a block starting at any entry inside.
+  const int room = 4 * capacity + INDEX_ROWS * FAR_ENTRIES + 2 * FAR_ENTRIES;
   ScanIndex fresh;
-  bool failed = false;
-  for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    // Value-initialised: the spare entries are read (and then ignored) by the distance test.
-    fresh.entries[k] = new (std::nothrow) uint32_t[room + FAR_ENTRIES]();
-    fresh.animals[k] = new (std::nothrow) WorldObject*[room + FAR_ENTRIES]();
-    failed = failed || fresh.entries[k] == nullptr || fresh.animals[k] == nullptr;
-  }
+  // Value-initialised: the spare entries are read (and then ignored) by the distance test.
+  fresh.entries[0] = new (std::nothrow) uint32_t[ACTIVE_SLOTS * room]();
+  fresh.animals[0] = new (std::nothrow) WorldObject*[ACTIVE_SLOTS * room]();
+  const bool failed = fresh.entries[0] == nullptr || fresh.animals[0] == nullptr;
   fresh.order = new (std::nothrow) WorldObject*[capacity];
   fresh.turned = new (std::nothrow) uint32_t[capacity];
-  fresh.kinds = new (std::nothrow) uint8_t[capacity];
   fresh.census = new (std::nothrow) uint8_t[capacity];
   fresh.kinNear = new (std::nothrow) uint32_t[capacity];
   fresh.runs = new (std::nothrow) CellRun[capacity + 1];
-  if (failed || fresh.order == nullptr || fresh.turned == nullptr || fresh.kinds == nullptr ||
-      fresh.census == nullptr || fresh.kinNear == nullptr || fresh.runs == nullptr) {
+  if (failed || fresh.order == nullptr || fresh.turned == nullptr || fresh.census == nullptr || fresh.kinNear == nullptr || fresh.runs == nullptr) {
     freeArrays(fresh);
     return;  // the census keeps reading the cell lists
   }
   freeArrays(s);
   for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    s.entries[k] = fresh.entries[k];
-    s.animals[k] = fresh.animals[k];
-    fresh.entries[k] = nullptr;
-    fresh.animals[k] = nullptr;
+    s.entries[k] = fresh.entries[0];
+    s.animals[k] = fresh.animals[0];
   }
   s.order = fresh.order;
   s.turned = fresh.turned;
-  s.kinds = fresh.kinds;
   s.census = fresh.census;
   s.kinNear = fresh.kinNear;
   s.runs = fresh.runs;
@@ -136,11 +126,11 @@ static inline StartPair startPair(int n0, int n1) {
 }
 
 // Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates.
-static void copyShifted(ScanIndex& s, int k, int from, int to, int count, int du, int dv) {
-  const uint32_t* source = s.entries[k] + from;
-  uint32_t* target = s.entries[k] + to;
-  WorldObject* const* sourceAnimals = s.animals[k] + from;
-  WorldObject** targetAnimals = s.animals[k] + to;
+static void copyShifted(ScanIndex& s, int from, int to, int count, int du, int dv) {
+  const uint32_t* source = s.entries[0] + from;
+  uint32_t* target = s.entries[0] + to;
+  WorldObject* const* sourceAnimals = s.animals[0] + from;
+  WorldObject** targetAnimals = s.animals[0] + to;
   for (int i = 0; i < count; i++) {
     const uint32_t e = source[i];
     target[i] = packTurned(static_cast<int16_t>(e) + du, static_cast<int16_t>(e >> 16) + dv);
@@ -169,12 +159,21 @@ static void copyIndexRow(ScanIndex& s, int from, int to, int dy, int& n0, int& n
   const StartPair count = source[INDEX_COLUMNS] - source[0];
   const int count0 = static_cast<int>(static_cast<uint32_t>(count));
   const int count1 = static_cast<int>(count >> 32);
-  copyShifted(s, 0, static_cast<int>(static_cast<uint32_t>(source[0])), n0, count0, dy, -dy);
-  copyShifted(s, 1, static_cast<int>(source[0] >> 32), n1, count1, dy, -dy);
+  copyShifted(s, static_cast<int>(static_cast<uint32_t>(source[0])), n0, count0, dy, -dy);
+  copyShifted(s, static_cast<int>(source[0] >> 32), n1, count1, dy, -dy);
   n0 += count0;
   n1 += count1;
   target[INDEX_COLUMNS] = startPair(n0, n1);
   appendFar(s, n0, n1);
+}
+
+// Writes a start pair at place and the three after it: a gap of up to four places in one go (places past the
+// gap are written again later).
+static inline void fillFour(StartPair* starts, int place, StartPair value) {
+  starts[place] = value;
+  starts[place + 1] = value;
+  starts[place + 2] = value;
+  starts[place + 3] = value;
 }
 
 int buildScanIndex() {
@@ -193,92 +192,93 @@ int buildScanIndex() {
   // Main rows first, then the two copied rows at the end of the arrays (a census reads the three rows around
   // a cell through the table of starts, wherever they lie).
   const uint32_t radii = packTurned(radius, radius);
-  uint32_t* const entries0 = s.entries[0];
-  uint32_t* const entries1 = s.entries[1];
-  WorldObject** const animals0 = s.animals[0];
-  WorldObject** const animals1 = s.animals[1];
+  uint32_t* const entries = s.entries[0];
+  WorldObject** const animals = s.animals[0];
   WorldObject** const order = s.order;
   uint32_t* const turnedOf = s.turned;
-  uint8_t* const kinds = s.kinds;
   CellRun* const runs = s.runs;
-  const int capacity = s.capacity;
   int n0 = 0;
-  int n1 = 0;
+  int n1 = s.room;  // slot 1's part of the arrays
   int objects = 0;
+  int left = s.capacity;  // room left in the scan order: a list longer than the pool is damaged
   int runCount = 0;
   bool foreign = false;
-  for (int row = 0; row < CELL_ROWS && !foreign; row++) {
-    const int indexRow = row + 1;
+  for (unsigned row = 0; row < CELL_ROWS && !foreign; row++) {
+    const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
     WorldObject* const* const heads = environment.cells[row];
     uint64_t filled = s.filledCells[row];
     s.filledCells[row] = 0;
     // Place 0: the copy of the row's last column, shifted left by the world's width.
     starts[0] = startPair(n0, n1);
-    int copies = 0;
-    for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && copies < capacity; o = o->next) {
-      copies++;
+    int copies = s.capacity;
+    for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && --copies >= 0; o = o->next) {
       const unsigned k = o->speciesIndex;
       const int x = o->x - WORLD_WIDTH;
       const uint32_t e = packTurned(x + o->y, x - o->y);
       if (k == 0) {
-        entries0[n0] = e;
-        animals0[n0++] = const_cast<WorldObject*>(o);
+        entries[n0] = e;
+        animals[n0++] = const_cast<WorldObject*>(o);
       } else if (k == 1) {
-        entries1[n1] = e;
-        animals1[n1++] = const_cast<WorldObject*>(o);
+        entries[n1] = e;
+        animals[n1++] = const_cast<WorldObject*>(o);
       }
     }
     int place = 1;  // the next place whose start is not written yet
+    const int rowAt = indexRow * INDEX_STRIDE + 1;
+    const uint32_t rowPlace = cellPlace(row, 0);
     while (filled != 0) {
-      const int column = std::countr_zero(filled);
+      const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
       filled &= filled - 1;
       const StartPair here = startPair(n0, n1);
-      while (place <= column + 1) {
-        starts[place++] = here;
+      fillFour(starts, place, here);
+      for (int p = place + 4; p <= static_cast<int>(column) + 1; p++) {
+        starts[p] = here;
       }
-      runs[runCount++] = {indexRow * INDEX_STRIDE + column + 1, objects, static_cast<uint16_t>(row * CELL_COLUMNS + column),
-                           static_cast<uint8_t>(row), static_cast<uint8_t>(column)};
-      for (WorldObject* o = heads[column]; o != nullptr; o = o->next) {
-        if (objects >= capacity) {
+      place = static_cast<int>(column) + 2;
+      runs[runCount++] = {rowAt + static_cast<int>(column), objects, rowPlace + column + (column << 24)};
+      WorldObject* o = heads[column];
+      do {
+        if (--left < 0) {
           foreign = true;
           break;
         }
         const unsigned k = o->speciesIndex;
         const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
         order[objects] = o;
-        kinds[objects] = static_cast<uint8_t>(k);
         // u is never negative here, so the radius goes into both halves with one addition.
         turnedOf[objects++] = e + radii;
         if (k == 0) {
-          entries0[n0] = e;
-          animals0[n0++] = o;
+          entries[n0] = e;
+          animals[n0++] = o;
         } else if (k == 1) {
-          entries1[n1] = e;
-          animals1[n1++] = o;
+          entries[n1] = e;
+          animals[n1++] = o;
         } else if (k != PLANT_INDEX) {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           foreign = true;
         }
-      }
+        o = o->next;
+      } while (o != nullptr);
     }
     const StartPair end = startPair(n0, n1);
-    while (place <= INDEX_COLUMNS - 1) {
-      starts[place++] = end;
+    for (; place <= INDEX_COLUMNS - 1; place += 4) {
+      fillFour(starts, place, end);
     }
     // The last place: a copy of the first column, shifted right by the world's width.
     const StartPair first = starts[1];
     const StartPair count = starts[2] - first;
     const int count0 = static_cast<int>(static_cast<uint32_t>(count));
     const int count1 = static_cast<int>(count >> 32);
-    copyShifted(s, 0, static_cast<int>(static_cast<uint32_t>(first)), n0, count0, WORLD_WIDTH, WORLD_WIDTH);
-    copyShifted(s, 1, static_cast<int>(first >> 32), n1, count1, WORLD_WIDTH, WORLD_WIDTH);
+    copyShifted(s, static_cast<int>(static_cast<uint32_t>(first)), n0, count0, WORLD_WIDTH, WORLD_WIDTH);
+    copyShifted(s, static_cast<int>(first >> 32), n1, count1, WORLD_WIDTH, WORLD_WIDTH);
     n0 += count0;
     n1 += count1;
+    starts[INDEX_COLUMNS - 1] = end;
     starts[INDEX_COLUMNS] = startPair(n0, n1);
     appendFar(s, n0, n1);
   }
-  runs[runCount] = {0, objects, 0, 0, 0};
+  runs[runCount] = {0, objects, 0};
   if (foreign) {
     return -1;
   }
@@ -287,8 +287,8 @@ int buildScanIndex() {
   s.cellStarts[INDEX_CELLS] = startPair(n0, n1);
   // A spare block past the end: the distance test may start a block at the last entry.
   for (int i = 0; i < FAR_ENTRIES; i++) {
-    entries0[n0 + i] = packTurned(FAR_AWAY, FAR_AWAY);
-    entries1[n1 + i] = packTurned(FAR_AWAY, FAR_AWAY);
+    entries[n0 + i] = packTurned(FAR_AWAY, FAR_AWAY);
+    entries[n1 + i] = packTurned(FAR_AWAY, FAR_AWAY);
   }
   s.count = objects;
   s.runCount = runCount;

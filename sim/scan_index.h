@@ -39,10 +39,14 @@ inline uint32_t packTurned(int u, int v) {
 struct CellRun {
   int at;
   int begin;
-  uint16_t cell;  // row * CELL_COLUMNS + column
-  uint8_t row;
-  uint8_t column;
+  uint32_t place;  // cellPlace(row, column)
 };
+
+// The cell of a run in one word: its number (row * CELL_COLUMNS + column) in the low 16 bits, its row in the
+// next 8 and its column in the high 8.
+inline uint32_t cellPlace(unsigned row, unsigned column) {
+  return (row * CELL_COLUMNS + column) | row << 16 | column << 24;
+}
 
 // The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot 1
 // in the high 32 bits. Both halves grow along a row, so subtracting two of them gives both slots' counts.
@@ -50,13 +54,12 @@ typedef uint64_t StartPair;
 
 struct ScanIndex {
   int capacity = 0;  // objects the arrays take
-  // The scan order the last interaction pass worked on: each object, its slot, its turned position (the action
-  // radius added to both halves, as the census takes it) and, for an animal, its census (its kin up to three
-  // in the high bits, its foes up to 31 in the low five), cut into the runs of its cells; one more run at the
-  // end marks where the last ends.
+  // The scan order the last interaction pass worked on: each object, its turned position (the action radius
+  // added to both halves, as the census takes it) and, for an animal, its census (its kin up to three in the
+  // high bits, its foes up to 31 in the low five), cut into the runs of its cells; one more run at the end
+  // marks where the last ends.
   WorldObject** order = nullptr;
   uint32_t* turned = nullptr;
-  uint8_t* kinds = nullptr;
   uint8_t* census = nullptr;
   uint32_t* kinNear = nullptr;  // an animal's near kin as census bits (see the census), 0 when not kept
   int count = 0;
@@ -64,10 +67,12 @@ struct ScanIndex {
   int runCount = 0;
   // The census index: per active slot, the animals of every cell of the bordered grid. cellStarts[(row + 1) *
   // INDEX_STRIDE + column + 1] holds the slots' first entries in the cell (row, column), row -1..20 and
-  // column -1..34; place INDEX_COLUMNS of a row starts its far entries; one more at the end.
+  // column -1..34; place INDEX_COLUMNS of a row starts its far entries; one more at the end. Both slots share
+  // one pair of arrays, slot 1's part from place room on; the starts count from the arrays' beginning, so
+  // entries[k] + start is slot k's entry either way.
   uint32_t* entries[ACTIVE_SLOTS] = {};
   WorldObject** animals[ACTIVE_SLOTS] = {};
-  int room = 0;  // entries a slot's arrays take, the spare block at the end excluded
+  int room = 0;  // entries a slot takes, its spare block at the end included
   StartPair cellStarts[INDEX_CELLS + 1] = {};
   // The notes: the cells (bit = column) that hold records, and those that had records pushed at their head in
   // the movement pass, each with the next field of its first push (where the records of its own follow).

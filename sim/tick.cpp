@@ -105,9 +105,10 @@ static void movementPassOverScanOrder() {
   const CellRun* const runs = s.runs;
   WorldObject** const heads = &environment.cells[0][0];
   for (int r = 0, runCount = s.runCount; r < runCount; r++) {
-    const unsigned cell = runs[r].cell;
-    const unsigned row = runs[r].row;
-    const unsigned column = runs[r].column;
+    const uint32_t place = runs[r].place;
+    const unsigned cell = place & 0xFFFFu;
+    const unsigned row = place >> 16 & 0xFFu;
+    const unsigned column = place >> 24;
     const int end = runs[r + 1].begin;
     WorldObject** tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[cell] : &heads[cell];
     for (int i = runs[r].begin; i < end; i++) {
