@@ -92,6 +92,17 @@ static inline WorldObject* childOf(WorldObject* object) {
   return 10 * object->spawnThreshold < object->energy ? spawnChild(object) : nullptr;
 }
 
+// Ends the walk of a cell: its own part ends at tail. A cell that received pushes is noted already; one with
+// records of its own now has a head.
+static inline void endCellWalk(ScanIndex& s, WorldObject** tail, uint32_t place) {
+  *tail = nullptr;
+  const unsigned row = place >> 16 & 0xFFu;
+  const unsigned column = place >> 24;
+  if (environment.cells[row][column] != nullptr) {
+    s.filledCells[row] |= uint64_t{1} << column;
+  }
+}
+
 // The pass in the order the interaction pass found the records, each cell list rebuilt as it goes. Walking
 // the lists would meet the same records in the same order: a record moved or born into a later cell is
 // pushed at its head and marked processed, so the walk of that cell skips it, and the records the walk
@@ -102,58 +113,62 @@ static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
   WorldObject* const* const order = s.order;
-  const CellRun* const runs = s.runs;
-  WorldObject** const heads = &environment.cells[0][0];
-  for (int r = 0, runCount = s.runCount; r < runCount; r++) {
-    const uint32_t place = runs[r].place;
-    const unsigned cell = place & 0xFFFFu;
-    const unsigned row = place >> 16 & 0xFFu;
-    const unsigned column = place >> 24;
-    const int end = runs[r + 1].begin;
-    WorldObject** tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[cell] : &heads[cell];
-    for (int i = runs[r].begin; i < end; i++) {
-      WorldObject* const object = order[i];
-      object->processed = 1;
-      if (object->energy <= 0) {
-        disposeOfDead(object);
-        continue;
+  const CellRun* run = s.runs;
+  const int count = s.count;
+  // One loop over the objects; the cell changes where a run begins.
+  int boundary = 0;
+  uint32_t place = 0;
+  WorldObject** tail = nullptr;
+  for (int i = 0; i < count; i++) {
+    if (i == boundary) {
+      if (tail != nullptr) {
+        endCellWalk(s, tail, place);
       }
-      const unsigned oldX = static_cast<unsigned>(object->x);
-      const unsigned oldY = static_cast<unsigned>(object->y);
-      int newX = static_cast<int>(oldX);
-      int newY = static_cast<int>(oldY);
-      movementStep(object, &newX, &newY);
-      object->x = static_cast<int16_t>(newX);
-      object->y = static_cast<int16_t>(newY);
-      // Positions are on the torus, never negative: a position is in the walked cell when it differs from one in
-      // it in the low three bits only.
-      const unsigned x = static_cast<unsigned>(newX);
-      const unsigned y = static_cast<unsigned>(newY);
-      if (__builtin_expect(((x ^ oldX) | (y ^ oldY)) < CELL_SIZE, 1)) {
-        *tail = object;
-        tail = &object->next;
-      } else {
-        pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
-      }
-      if (10 * object->spawnThreshold < object->energy) {
-        WorldObject* child = spawnChild(object);
-        if (child != nullptr) {
-          const unsigned childX = static_cast<unsigned>(child->x);
-          const unsigned childY = static_cast<unsigned>(child->y);
-          if (((childX ^ oldX) | (childY ^ oldY)) < CELL_SIZE) {
-            *tail = child;
-            tail = &child->next;
-          } else {
-            pushIntoCell(s, child, childY / CELL_SIZE, childX / CELL_SIZE);
-          }
+      place = run->place;
+      boundary = (++run)->begin;
+      const unsigned row = place >> 16 & 0xFFu;
+      const unsigned column = place >> 24;
+      tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &environment.cells[row][column];
+    }
+    WorldObject* const object = order[i];
+    object->processed = 1;
+    if (object->energy <= 0) {
+      disposeOfDead(object);
+      continue;
+    }
+    const unsigned oldX = static_cast<unsigned>(object->x);
+    const unsigned oldY = static_cast<unsigned>(object->y);
+    int newX = static_cast<int>(oldX);
+    int newY = static_cast<int>(oldY);
+    movementStep(object, &newX, &newY);
+    object->x = static_cast<int16_t>(newX);
+    object->y = static_cast<int16_t>(newY);
+    // Positions are on the torus, never negative: a position is in the walked cell when it differs from one in
+    // it in the low three bits only.
+    const unsigned x = static_cast<unsigned>(newX);
+    const unsigned y = static_cast<unsigned>(newY);
+    if (__builtin_expect(((x ^ oldX) | (y ^ oldY)) < CELL_SIZE, 1)) {
+      *tail = object;
+      tail = &object->next;
+    } else {
+      pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
+    }
+    if (10 * object->spawnThreshold < object->energy) {
+      WorldObject* child = spawnChild(object);
+      if (child != nullptr) {
+        const unsigned childX = static_cast<unsigned>(child->x);
+        const unsigned childY = static_cast<unsigned>(child->y);
+        if (((childX ^ oldX) | (childY ^ oldY)) < CELL_SIZE) {
+          *tail = child;
+          tail = &child->next;
+        } else {
+          pushIntoCell(s, child, childY / CELL_SIZE, childX / CELL_SIZE);
         }
       }
     }
-    *tail = nullptr;
-    // A cell that received pushes is noted already; one with records of its own now has a head.
-    if (heads[cell] != nullptr) {
-      s.filledCells[row] |= uint64_t{1} << column;
-    }
+  }
+  if (tail != nullptr) {
+    endCellWalk(s, tail, place);
   }
   endScanNotes();
 }
