@@ -94,12 +94,10 @@ static inline WorldObject* childOf(WorldObject* object) {
 
 // Ends the walk of a cell: its own part ends at tail. A cell that received pushes is noted already; one with
 // records of its own now has a head.
-static inline void endCellWalk(ScanIndex& s, WorldObject** tail, uint32_t place) {
+static inline void endCellWalk(ScanIndex& s, WorldObject* const* heads, WorldObject** tail, uint32_t place) {
   *tail = nullptr;
-  const unsigned row = place >> 16 & 0xFFu;
-  const unsigned column = place >> 24;
-  if (environment.cells[row][column] != nullptr) {
-    s.filledCells[row] |= uint64_t{1} << column;
+  if (heads[place & 0xFFFFu] != nullptr) {
+    s.filledCells[place >> 16 & 0xFFu] |= uint64_t{1} << (place >> 24);
   }
 }
 
@@ -114,6 +112,8 @@ static void movementPassOverScanOrder() {
   beginScanNotes();
   WorldObject* const* const order = s.order;
   const CellRun* run = s.runs;
+  // The cell lists as one array, cell number = row * CELL_COLUMNS + column.
+  WorldObject** const heads = &environment.cells[0][0];
   const int count = s.count;
   // One loop over the objects; the cell changes where a run begins.
   int boundary = 0;
@@ -122,13 +122,13 @@ static void movementPassOverScanOrder() {
   for (int i = 0; i < count; i++) {
     if (i == boundary) {
       if (tail != nullptr) {
-        endCellWalk(s, tail, place);
+        endCellWalk(s, heads, tail, place);
       }
       place = run->place;
       boundary = (++run)->begin;
       const unsigned row = place >> 16 & 0xFFu;
       const unsigned column = place >> 24;
-      tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &environment.cells[row][column];
+      tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &heads[place & 0xFFFFu];
     }
     WorldObject* const object = order[i];
     object->processed = 1;
@@ -168,7 +168,7 @@ static void movementPassOverScanOrder() {
     }
   }
   if (tail != nullptr) {
-    endCellWalk(s, tail, place);
+    endCellWalk(s, heads, tail, place);
   }
   endScanNotes();
 }
