@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "sim_fixture.h"
@@ -130,7 +132,9 @@ class TickEquivalenceTest : public SimTest {
     speciesTable[0].geneMutationRate = 30;
   }
 
-  static std::vector<uint64_t> run(int seed, int radius, int teamSize, int ticks, bool reference) {
+  // between(t), when given, runs after tick t: the world may be changed there, as the program or a test may.
+  static std::vector<uint64_t> run(int seed, int radius, int teamSize, int ticks, bool reference,
+                                   const std::function<void(int)>& between = nullptr) {
     crowdedWorld(seed, radius, teamSize);
     std::vector<uint64_t> sums;
     if (startSimulation(0) != 0) {
@@ -142,13 +146,51 @@ class TickEquivalenceTest : public SimTest {
       } else {
         advanceTick();
       }
+      if (between) {
+        between(t);
+      }
       sums.push_back(stateChecksum());
     }
     return sums;
   }
+
+  // The fast run and the plain one agree on every tick.
+  static void expectSameRuns(int seed, int radius, int teamSize, int ticks,
+                             const std::function<void(int)>& between = nullptr) {
+    const std::vector<uint64_t> fast = run(seed, radius, teamSize, ticks, false, between);
+    resetEnvironment();
+    const std::vector<uint64_t> plain = run(seed, radius, teamSize, ticks, true, between);
+    resetEnvironment();
+    ASSERT_EQ(fast.size(), plain.size());
+    for (size_t t = 0; t < fast.size(); t++) {
+      ASSERT_EQ(fast[t], plain[t]) << "seed " << seed << " radius " << radius << " team " << teamSize << " tick "
+                                   << t + 1;
+    }
+  }
 };
 
-TEST_F(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainCensus) {
+// Both widths of the distance test: blocks of eight where the processor has them, blocks of four everywhere.
+class TickEquivalenceWidthTest : public TickEquivalenceTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    TickEquivalenceTest::SetUp();
+    useWideCensus(GetParam());
+  }
+  void TearDown() override {
+    useWideCensus(1);
+    TickEquivalenceTest::TearDown();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, TickEquivalenceWidthTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param ? "Wide" : "Narrow");
+                         });
+
+TEST_P(TickEquivalenceWidthTest, CrowdedRunsAgreeTickByTickWithThePlainCensus) {
+  if (GetParam() == 1 && !wideCensusAvailable()) {
+    GTEST_SKIP() << "this processor has no 256-bit lanes";
+  }
   // Mostly the fixed radius of 8 and team size of 3; a few runs with the radii and team sizes a damaged file
   // may hold (a team of one or none hunts whenever a foe is near).
   const int radii[] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 3, 0, 12, 40};
@@ -171,6 +213,55 @@ TEST_F(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainCensus) {
   // The runs must really be crowded, up to full lists, for the comparison to mean something.
   EXPECT_GT(crowdedTicks, 5);
   EXPECT_EQ(fullestList, CENSUS_LIMIT);
+}
+
+// What the program and the tests do to a world between two ticks: the census carried from one tick to the
+// next must notice every kind of change and still agree with the plain census.
+TEST_F(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
+  const auto change = [](int t) {
+    switch (t % 6) {
+      case 0: {  // an animal added by hand
+        Animal* a = takeFreeRecord();
+        if (a == nullptr) {
+          return;
+        }
+        *a = WorldObject{};
+        a->x = static_cast<int16_t>((t * 37) % WORLD_WIDTH);
+        a->y = static_cast<int16_t>((t * 11) % WORLD_HEIGHT);
+        a->energy = 900;
+        a->speciesIndex = static_cast<uint8_t>(t % 2);
+        a->metabolism = a->speed = a->nextSpeed = 40;
+        a->spawnThreshold = 150;
+        for (uint8_t& gene : a->genes) {
+          gene = JOIN;
+        }
+        linkIntoCell(a);
+        environment.population++;
+        environment.speciesCount[t % 2]++;
+        break;
+      }
+      case 1:  // more sprouting, as the program does after a Begin
+        sproutPlants();
+        break;
+      case 2:  // explosion markers drawn and pruned
+        pruneExplosionMarkers();
+        break;
+      case 3: {  // an animal moved by hand to another cell, its list mended
+        WorldObject* o = environment.cells[10][17];
+        if (o != nullptr && o->speciesIndex != PLANT_INDEX) {
+          environment.cells[10][17] = o->next;
+          o->x = static_cast<int16_t>((o->x + 40) % WORLD_WIDTH);
+          linkIntoCell(o);
+        }
+        break;
+      }
+      default:
+        break;  // nothing
+    }
+  };
+  for (int seed : {3, 77, 500}) {
+    expectSameRuns(seed, 8, 3, 400, change);
+  }
 }
 
 TEST(SquareMaskTest, BlocksAgreeWithTheScalarTestAndTheDistanceRule) {
@@ -213,6 +304,8 @@ TEST(SquareMaskTest, BlocksAgreeWithTheScalarTestAndTheDistanceRule) {
         ASSERT_EQ(squareMaskScalar(us, vs, ou, ov, radius), rule)
             << "radius " << radius << " origin " << origin[0] << "," << origin[1] << " trial " << trial;
         ASSERT_EQ(squareMask(us, vs, ou, ov, radius), rule)
+            << "radius " << radius << " origin " << origin[0] << "," << origin[1] << " trial " << trial;
+        ASSERT_EQ(squareMaskWide(us, vs, ou, ov, radius), rule)
             << "radius " << radius << " origin " << origin[0] << "," << origin[1] << " trial " << trial;
       }
     }
