@@ -79,8 +79,12 @@ static inline int countBits(unsigned mask) {
 #if ZOA_X86_LANES
 // Blocks of eight entries, where the processor has 256-bit lanes and a popcount instruction: compiled for
 // them and chosen at run time.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,popcnt")
+#endif
 namespace wide {
 typedef __m256i Lanes;
 constexpr int BLOCK = 8;
@@ -111,7 +115,11 @@ static unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov,
                    entries);
 }
 }  // namespace wide
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 static int wideLanesUsable() {
   static const int usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
