@@ -33,3 +33,8 @@ a=$(count "$build/bench/sim/sim_ticks" 200 1000)
 b=$(count "$build/bench/sim/sim_ticks" 700 1000)
 echo "bench world: $(((b - a) / 500)) instructions per tick (ticks 200..700)"
 per_tick_lab "pair world" CROWDP 1
+# The census takes blocks of eight entries where the processor has 256-bit lanes (valgrind passes them on);
+# the same world with blocks of four, as every other x86-64 processor runs it:
+a=$(count "$build/bench/sim/sim_ticks" 200 1000 0 narrow)
+b=$(count "$build/bench/sim/sim_ticks" 700 1000 0 narrow)
+echo "bench world, blocks of four: $(((b - a) / 500)) instructions per tick (ticks 200..700)"

@@ -41,9 +41,12 @@ void reserveCensusIndex(int capacity) {
   if (capacity <= s.capacity) {
     return;
   }
-  // An animal in a corner cell has three copies; each row ends in far entries, the distance test reads
-  // FAR_ENTRIES entries at once, and a spare block at the end keeps a block starting at any entry inside.
-  const int room = 4 * capacity + INDEX_ROWS * FAR_ENTRIES + 2 * FAR_ENTRIES;
+  // An animal in a corner cell has three copies, so a sound world needs four entries an animal; the walks of
+  // the lists are bounded by the capacity, so that even lists that cross or loop cannot take more than six
+  // (the objects, the copies of both edge columns, and the copies of two rows of those). Each row ends in far
+  // entries, the distance test reads FAR_ENTRIES entries at once, and a spare block at the end keeps a block
+  // starting at any entry inside.
+  const int room = 6 * capacity + INDEX_ROWS * FAR_ENTRIES + 2 * FAR_ENTRIES;
   ScanIndex fresh;
   // Value-initialised: the spare entries are read (and then ignored) by the distance test.
   fresh.entries[0] = new (std::nothrow) uint32_t[ACTIVE_SLOTS * room]();
@@ -203,6 +206,7 @@ int buildScanIndex() {
   int left = s.capacity;  // room left in the scan order: a list longer than the pool is damaged
   int runCount = 0;
   bool foreign = false;
+  int copiesLeft = s.capacity;  // copies of the last column, all rows together
   for (unsigned row = 0; row < CELL_ROWS && !foreign; row++) {
     const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
@@ -211,8 +215,7 @@ int buildScanIndex() {
     s.filledCells[row] = 0;
     // Place 0: the copy of the row's last column, shifted left by the world's width.
     starts[0] = startPair(n0, n1);
-    int copies = s.capacity;
-    for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && --copies >= 0; o = o->next) {
+    for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && --copiesLeft >= 0; o = o->next) {
       const unsigned k = o->speciesIndex;
       const int x = o->x - WORLD_WIDTH;
       const uint32_t e = packTurned(x + o->y, x - o->y);

@@ -1,9 +1,11 @@
 // Runs the benchmark's crowded world for a number of ticks, for instruction counts and exactness checks.
-// usage: sim_ticks TICKS [SEED] [HASH_EVERY]
+// usage: sim_ticks TICKS [SEED] [HASH_EVERY] [narrow]
 // Prints the population at the end; with HASH_EVERY > 0 also a hash of the whole world every that many ticks.
+// "narrow" keeps the census to blocks of four entries, as on a processor without 256-bit lanes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/crowded_world.h"
 #include "sim/engine.h"
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
   const long ticks = std::atol(argv[1]);
   const int seed = argc > 2 ? std::atoi(argv[2]) : 1000;
   const long every = argc > 3 ? std::atol(argv[3]) : 0;
+  if (argc > 4 && std::strcmp(argv[4], "narrow") == 0) {
+    useWideCensus(0);
+  }
   buildCrowdedWorld(seed);
   for (long t = 1; t <= ticks; t++) {
     advanceTick();
