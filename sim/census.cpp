@@ -73,7 +73,9 @@ static inline int countBits(unsigned mask) {
   return nearInBlock[mask & 15u] + nearInBlock[(mask >> 4) & 15u] + nearInBlock[mask >> 8];
 }
 
+#define CENSUS_TWO_BLOCK_CROWD 1
 #include "sim/census_pass.inc"
+#undef CENSUS_TWO_BLOCK_CROWD
 }  // namespace narrow
 
 #if ZOA_X86_LANES
@@ -104,7 +106,9 @@ static inline int countBits(unsigned mask) {
   return __builtin_popcount(mask);
 }
 
+#define CENSUS_TWO_BLOCK_CROWD 0
 #include "sim/census_pass.inc"
+#undef CENSUS_TWO_BLOCK_CROWD
 
 static unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
   uint32_t entries[NEAR_LANES];

@@ -30,7 +30,7 @@ constexpr int16_t FAR_AWAY = -30000;
 // Positions are kept turned by 45 degrees, u = x + y and v = x - y: the distance |dx| + |dy| is the larger of
 // |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. An entry holds
 // u in its low 16 bits and v in its high 16 bits.
-inline uint32_t packTurned(int u, int v) {
+constexpr uint32_t packTurned(int u, int v) {
   return static_cast<uint32_t>(static_cast<uint16_t>(u)) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16;
 }
 
