@@ -67,6 +67,8 @@ static void restore(const Snapshot& s) {
   }
   environment = s.environment;
   rngState = s.rngState;
+  // The cells changed outside the passes: the next tick takes them as they are.
+  forgetScanOrder();
 }
 
 // 250 animals of each of two species and 100 plants in one central group, placed from the seed.
