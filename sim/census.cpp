@@ -176,23 +176,17 @@ int buildCensusIndex() {
   return buildScanIndex();
 }
 
-static inline int gridEntry(const WorldObject* object) {
-  // Positions are on the torus, never negative: unsigned divisions.
-  return (static_cast<unsigned>(object->y) / CELL_SIZE + 1) * INDEX_STRIDE +
-         static_cast<unsigned>(object->x) / CELL_SIZE + 1;
-}
-
 void takeIndexedCensus(const WorldObject* object) {
   clearCensusCounts();
   const int radius = simulation.settings.actionRadius;
   const uint32_t turned = packTurned(object->x + object->y + radius, object->x - object->y + radius);
 #if ZOA_X86_LANES
   if (wideCensus()) {
-    wide::indexedCensus(scanIndex, gridEntry(object), turned, radius);
+    wide::indexedCensus(scanIndex, narrow::gridEntryOf(object), turned, radius);
     return;
   }
 #endif
-  narrow::indexedCensus(scanIndex, gridEntry(object), turned, radius);
+  narrow::indexedCensus(scanIndex, narrow::gridEntryOf(object), turned, radius);
 }
 
 int indexedInteractionPass() {

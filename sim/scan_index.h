@@ -112,12 +112,6 @@ inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsign
   }
 }
 
-// The link a cell's own records follow in the movement pass: the next field of its first push, or its head.
-inline WorldObject** ownPartOf(const ScanIndex& s, int row, int column) {
-  return (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[row * CELL_COLUMNS + column]
-                                                 : &environment.cells[row][column];
-}
-
 // Writes the scan order and the census index from the lists of the noted cells, or of every cell when the notes
 // do not describe the cells. -1 when the index cannot serve (no room, an animal of a slot beyond the two active
 // ones, a radius outside 0..8): the pass then reads the lists.

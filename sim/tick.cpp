@@ -87,11 +87,6 @@ static void movementPassOverLists() {
   }
 }
 
-// Spawning test of a moved record, asked here: most records are not rich enough and need no call.
-static inline WorldObject* childOf(WorldObject* object) {
-  return 10 * object->spawnThreshold < object->energy ? spawnChild(object) : nullptr;
-}
-
 // Ends the walk of a cell: its own part ends at tail. A cell that received pushes is noted already; one with
 // records of its own now has a head.
 static inline void endCellWalk(ScanIndex& s, WorldObject* const* heads, WorldObject** tail, uint32_t place) {
@@ -126,6 +121,7 @@ static void movementPassOverScanOrder() {
       }
       place = run->place;
       boundary = (++run)->begin;
+      // The cell's own records follow the next field of its first push, or its head.
       const unsigned row = place >> 16 & 0xFFu;
       const unsigned column = place >> 24;
       tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &heads[place & 0xFFFFu];
