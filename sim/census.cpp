@@ -41,8 +41,10 @@ static inline Lanes lanesOf(uint32_t packed) {
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
   const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(object, block), twiceRadius);
-  // An entry is near when both its halves are 0: its 32 bits all zero, then all ones; their signs make the mask.
-  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(beyond, _mm_setzero_si128()))));
+  // An entry is near when both its halves are 0: its 32 bits all zero, then all ones; their signs make the
+  // mask.
+  return static_cast<unsigned>(
+      _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(beyond, _mm_setzero_si128()))));
 }
 #else
 struct Lanes {

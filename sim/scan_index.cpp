@@ -57,7 +57,8 @@ void reserveCensusIndex(int capacity) {
   fresh.census = new (std::nothrow) uint8_t[capacity];
   fresh.kinNear = new (std::nothrow) uint32_t[capacity];
   fresh.runs = new (std::nothrow) CellRun[capacity + 1];
-  if (failed || fresh.order == nullptr || fresh.turned == nullptr || fresh.census == nullptr || fresh.kinNear == nullptr || fresh.runs == nullptr) {
+  if (failed || fresh.order == nullptr || fresh.turned == nullptr || fresh.census == nullptr ||
+      fresh.kinNear == nullptr || fresh.runs == nullptr) {
     freeArrays(fresh);
     return;  // the census keeps reading the cell lists
   }
@@ -104,7 +105,8 @@ void noteSprouted(WorldObject* plant) {
   if (!s.tracking) {
     return;
   }
-  if (!scanCountsMatch() || plant->x < 0 || plant->x >= WORLD_WIDTH || plant->y < 0 || plant->y >= WORLD_HEIGHT) {
+  if (!scanCountsMatch() || plant->x < 0 || plant->x >= WORLD_WIDTH || plant->y < 0 ||
+      plant->y >= WORLD_HEIGHT) {
     s.tracking = false;
     return;
   }

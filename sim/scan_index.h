@@ -31,7 +31,8 @@ constexpr int16_t FAR_AWAY = -30000;
 // |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. An entry holds
 // u in its low 16 bits and v in its high 16 bits.
 constexpr uint32_t packTurned(int u, int v) {
-  return static_cast<uint32_t>(static_cast<uint16_t>(u)) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16;
+  return static_cast<uint32_t>(static_cast<uint16_t>(u)) | static_cast<uint32_t>(static_cast<uint16_t>(v))
+                                                               << 16;
 }
 
 // A cell that holds objects: its entry in the bordered grid, its number and its first object in the scan
@@ -48,8 +49,8 @@ inline uint32_t cellPlace(unsigned row, unsigned column) {
   return (row * CELL_COLUMNS + column) | row << 16 | column << 24;
 }
 
-// The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot 1
-// in the high 32 bits. Both halves grow along a row, so subtracting two of them gives both slots' counts.
+// The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot
+// 1 in the high 32 bits. Both halves grow along a row, so subtracting two of them gives both slots' counts.
 typedef uint64_t StartPair;
 
 struct ScanIndex {
@@ -112,9 +113,9 @@ inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsign
   }
 }
 
-// Writes the scan order and the census index from the lists of the noted cells, or of every cell when the notes
-// do not describe the cells. -1 when the index cannot serve (no room, an animal of a slot beyond the two active
-// ones, a radius outside 0..8): the pass then reads the lists.
+// Writes the scan order and the census index from the lists of the noted cells, or of every cell when the
+// notes do not describe the cells. -1 when the index cannot serve (no room, an animal of a slot beyond the
+// two active ones, a radius outside 0..8): the pass then reads the lists.
 int buildScanIndex();
 // Starts the notes of a movement pass (the scan order is about to become stale).
 void beginScanNotes();

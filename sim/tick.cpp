@@ -124,7 +124,8 @@ static void movementPassOverScanOrder() {
       // The cell's own records follow the next field of its first push, or its head.
       const unsigned row = place >> 16 & 0xFFu;
       const unsigned column = place >> 24;
-      tail = (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &heads[place & 0xFFFFu];
+      tail =
+          (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &heads[place & 0xFFFFu];
     }
     WorldObject* const object = order[i];
     object->processed = 1;
@@ -139,8 +140,8 @@ static void movementPassOverScanOrder() {
     movementStep(object, &newX, &newY);
     object->x = static_cast<int16_t>(newX);
     object->y = static_cast<int16_t>(newY);
-    // Positions are on the torus, never negative: a position is in the walked cell when it differs from one in
-    // it in the low three bits only.
+    // Positions are on the torus, never negative: a position is in the walked cell when it differs from one
+    // in it in the low three bits only.
     const unsigned x = static_cast<unsigned>(newX);
     const unsigned y = static_cast<unsigned>(newY);
     if (__builtin_expect(((x ^ oldX) | (y ^ oldY)) < CELL_SIZE, 1)) {

@@ -163,8 +163,8 @@ class TickEquivalenceTest : public SimTest {
     resetEnvironment();
     ASSERT_EQ(fast.size(), plain.size());
     for (size_t t = 0; t < fast.size(); t++) {
-      ASSERT_EQ(fast[t], plain[t]) << "seed " << seed << " radius " << radius << " team " << teamSize << " tick "
-                                   << t + 1;
+      ASSERT_EQ(fast[t], plain[t]) << "seed " << seed << " radius " << radius << " team " << teamSize
+                                   << " tick " << t + 1;
     }
   }
 };
