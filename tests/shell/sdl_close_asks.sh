@@ -39,6 +39,14 @@ for _ in $(seq 1 300); do
 done
 [ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
 alive() { kill -0 "$pid" 2> /dev/null; }
+# The window manager passes a close request on only for a window it manages: on a busy machine it may take a
+# while to take the new window on.
+managed=""
+for _ in $(seq 1 300); do
+  wmctrl -l 2> /dev/null | grep -qi "^$(printf '0x%08x' "$window") " && managed=yes && break
+  sleep 0.1
+done
+[ -n "$managed" ] || { echo "the window manager never took the window on"; cat "$work/log"; exit 1; }
 # The window manager's close request (as its close button sends it), addressed to our window: unlike Alt+F4
 # it does not depend on which window has the keyboard focus at that moment.
 close_window() { wmctrl -i -c "$window"; }
