@@ -205,11 +205,10 @@ int buildScanIndex() {
   int n0 = 0;
   int n1 = s.room;  // slot 1's part of the arrays
   int objects = 0;
-  int left = s.capacity;  // room left in the scan order: a list longer than the pool is damaged
+  const int capacity = s.capacity;
   int runCount = 0;
-  bool foreign = false;
-  int copiesLeft = s.capacity;  // copies of the last column, all rows together
-  for (unsigned row = 0; row < CELL_ROWS && !foreign; row++) {
+  int copiesLeft = capacity;  // copies of the last column, all rows together
+  for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
     WorldObject* const* const heads = environment.cells[row];
@@ -244,9 +243,8 @@ int buildScanIndex() {
       runs[runCount++] = {rowAt + static_cast<int>(column), objects, rowPlace + column + (column << 24)};
       WorldObject* o = heads[column];
       do {
-        if (--left < 0) {
-          foreign = true;
-          break;
+        if (objects >= capacity) {
+          goto cannotServe;  // a list longer than the pool
         }
         const unsigned k = o->speciesIndex;
         const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
@@ -261,7 +259,7 @@ int buildScanIndex() {
           animals[n1++] = o;
         } else if (k != PLANT_INDEX) {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
-          foreign = true;
+          goto cannotServe;
         }
         o = o->next;
       } while (o != nullptr);
@@ -284,9 +282,6 @@ int buildScanIndex() {
     appendFar(s, n0, n1);
   }
   runs[runCount] = {0, objects, 0};
-  if (foreign) {
-    return -1;
-  }
   copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, n0, n1);
   copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, n0, n1);
   s.cellStarts[INDEX_CELLS] = startPair(n0, n1);
@@ -298,4 +293,8 @@ int buildScanIndex() {
   s.count = objects;
   s.runCount = runCount;
   return 0;
+cannotServe:
+  s.count = 0;
+  s.runCount = 0;
+  return -1;
 }
