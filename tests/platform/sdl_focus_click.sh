@@ -7,13 +7,10 @@ demo="$1"
 command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
 logA="$(mktemp)"
 logB="$(mktemp)"
-trap 'kill "$a" "$b" "$wm" 2> /dev/null; rm -f "$logA" "$logB"' EXIT
-openbox --sm-disable > /dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do
-  xdotool get_num_desktops > /dev/null 2>&1 && break  # the window manager is up
-  sleep 0.1
-done
+logWM="$(mktemp)"
+trap 'kill "$a" "$b" "$wm" 2> /dev/null; rm -f "$logA" "$logB" "$logWM"' EXIT
+. "$(dirname "$0")/../window_manager.sh"
+start_window_manager "$logWM" || exit 1
 "$demo" > "$logA" 2>&1 &
 a=$!
 "$demo" > "$logB" 2>&1 &

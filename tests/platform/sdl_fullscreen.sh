@@ -3,17 +3,14 @@
 # is, on a 16:9 display (the picture letterboxed), without a window manager or under openbox.
 #   sdl_fullscreen.sh DEMO [openbox]   (run inside a 1280 x 720 X display, e.g. under xvfb-run)
 demo="$1"
-wm="$2"
+manager="$2"
 log="$(mktemp)"
-trap 'kill "$pid" "$wmpid" 2> /dev/null; rm -f "$log"' EXIT
-if [ "$wm" = openbox ]; then
+logWM="$(mktemp)"
+trap 'kill "$pid" "$wm" 2> /dev/null; rm -f "$log" "$logWM"' EXIT
+if [ "$manager" = openbox ]; then
   command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
-  openbox --sm-disable > /dev/null 2>&1 &
-  wmpid=$!
-  for _ in $(seq 1 100); do
-    xdotool get_num_desktops > /dev/null 2>&1 && break  # the window manager is up
-    sleep 0.1
-  done
+  . "$(dirname "$0")/../window_manager.sh"
+  start_window_manager "$logWM" || exit 1
 fi
 "$demo" > "$log" 2>&1 &
 pid=$!
@@ -49,7 +46,7 @@ expect_pointer() {
   echo "$5: window point $1,$2 gave \"$seen\", expected \"mouse $3 $4 0\""; failed=1
 }
 press() {
-  [ "$wm" = openbox ] && xdotool windowactivate --sync "$window" > /dev/null 2>&1
+  [ "$manager" = openbox ] && xdotool windowactivate --sync "$window" > /dev/null 2>&1
   xdotool key --window "$window" "$1"
 }
 

@@ -9,12 +9,8 @@ command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed"; exit 77; }
 command -v wmctrl > /dev/null || { echo "wmctrl is not installed"; exit 77; }
 work="$(mktemp -d)"
 trap 'kill "$wm" 2> /dev/null; rm -rf "$work"' EXIT
-openbox --sm-disable > /dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do
-  xdotool get_num_desktops > /dev/null 2>&1 && break  # the window manager is up
-  sleep 0.1
-done
+. "$(dirname "$0")/../window_manager.sh"
+start_window_manager "$work/openbox.log" || exit 1
 cd "$work" || exit 1
 "$zoatrix" > "$work/log" 2>&1 &
 pid=$!
@@ -39,14 +35,8 @@ for _ in $(seq 1 300); do
 done
 [ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
 alive() { kill -0 "$pid" 2> /dev/null; }
-# The window manager passes a close request on only for a window it manages: on a busy machine it may take a
-# while to take the new window on.
-managed=""
-for _ in $(seq 1 300); do
-  wmctrl -l 2> /dev/null | grep -qi "^$(printf '0x%08x' "$window") " && managed=yes && break
-  sleep 0.1
-done
-[ -n "$managed" ] || { echo "the window manager never took the window on"; cat "$work/log"; exit 1; }
+# The window manager passes a close request on only for a window it manages.
+wait_managed "$window" || { cat "$work/log"; exit 1; }
 # The window manager's close request (as its close button sends it), addressed to our window: unlike Alt+F4
 # it does not depend on which window has the keyboard focus at that moment.
 close_window() { wmctrl -i -c "$window"; }
