@@ -255,6 +255,33 @@ TEST_F(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
         }
         break;
       }
+      case 4: {  // two animals of a slot beyond the two active ones, as only a test can make: the lists serve
+        if (t % 60 != 4) {
+          break;
+        }
+        for (int i = 0; i < 2; i++) {
+          Animal* a = takeFreeRecord();
+          if (a == nullptr) {
+            return;
+          }
+          *a = WorldObject{};
+          a->x = static_cast<int16_t>((t * 13 + i) % WORLD_WIDTH);
+          a->y = static_cast<int16_t>((t * 7) % WORLD_HEIGHT);
+          a->energy = 8;  // starves within a few ticks
+          a->speciesIndex = 3;
+          a->metabolism = a->speed = a->nextSpeed = 60;
+          a->spawnThreshold = 250;
+          // What it does depends on its friend: alone it turns left, with its friend it stops.
+          for (uint8_t& gene : a->genes) {
+            gene = LTURN;
+          }
+          a->genes[1] = STOP;
+          linkIntoCell(a);
+          environment.population++;
+          environment.speciesCount[3]++;
+        }
+        break;
+      }
       default:
         break;  // nothing
     }
