@@ -202,6 +202,12 @@ inline void mutationTests(Animal* animal) {
 }
 // Spawning test after the movement step; returns the child (already counted) or null. The caller links it.
 WorldObject* spawnChild(WorldObject* parent);
+// spawnChild's tests that fail most often, asked before the call: most records are not rich enough, and a
+// crowded world is often full.
+inline bool mayBeSpawning(const WorldObject* parent) {
+  return 10 * parent->spawnThreshold < parent->energy &&
+         environment.population < simulation.settings.maxTotalPop;
+}
 // Counts a dead object out and returns its record to the explosions or the free list.
 void disposeOfDead(WorldObject* object);
 void ageExplosionMarkers();

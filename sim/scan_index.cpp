@@ -3,6 +3,7 @@
 #include "sim/scan_index.h"
 
 #include <bit>
+#include <cstring>
 #include <new>
 
 #include "sim/engine.h"
@@ -84,8 +85,9 @@ void releaseCensusIndex() {
 
 void beginScanNotes() {
   ScanIndex& s = scanIndex;
+  // The filled cells are those the index was written from, the cells the pass walks: after it they hold
+  // the records that stayed, and the cells the pass pushes records into are added to them.
   for (int row = 0; row < CELL_ROWS; row++) {
-    s.filledCells[row] = 0;
     s.pushedCells[row] = 0;
   }
   s.tracking = false;
@@ -143,12 +145,14 @@ static void copyShifted(ScanIndex& s, int from, int to, int count, int du, int d
   }
 }
 
+const uint32_t farBlock[FAR_ENTRIES] = {
+    packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
+    packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
+    packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY)};
+
 static inline void appendFar(ScanIndex& s, int& n0, int& n1) {
-  const uint32_t far = packTurned(FAR_AWAY, FAR_AWAY);
-  for (int i = 0; i < FAR_ENTRIES; i++) {
-    s.entries[0][n0 + i] = far;
-    s.entries[1][n1 + i] = far;
-  }
+  std::memcpy(s.entries[0] + n0, farBlock, sizeof farBlock);
+  std::memcpy(s.entries[1] + n1, farBlock, sizeof farBlock);
   n0 += FAR_ENTRIES;
   n1 += FAR_ENTRIES;
 }
@@ -213,7 +217,6 @@ int buildScanIndex() {
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
     WorldObject* const* const heads = environment.cells[row];
     uint64_t filled = s.filledCells[row];
-    s.filledCells[row] = 0;
     // Place 0: the copy of the row's last column, shifted left by the world's width.
     starts[0] = startPair(n0, n1);
     for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && --copiesLeft >= 0; o = o->next) {
@@ -234,6 +237,12 @@ int buildScanIndex() {
     while (filled != 0) {
       const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
       filled &= filled - 1;
+      WorldObject* o = heads[column];
+      if (o == nullptr) {
+        // Every record of a walked cell left it: the notes keep only the cells that hold records.
+        s.filledCells[row] &= ~(uint64_t{1} << column);
+        continue;
+      }
       const StartPair here = startPair(n0, n1);
       fillFour(starts, place, here);
       for (int p = place + 4; p <= static_cast<int>(column) + 1; p++) {
@@ -241,7 +250,6 @@ int buildScanIndex() {
       }
       place = static_cast<int>(column) + 2;
       runs[runCount++] = {rowAt + static_cast<int>(column), objects, rowPlace + column + (column << 24)};
-      WorldObject* o = heads[column];
       do {
         if (objects >= capacity) {
           goto cannotServe;  // a list longer than the pool

@@ -35,6 +35,9 @@ constexpr uint32_t packTurned(int u, int v) {
                                                                << 16;
 }
 
+// A block of entries far from everything (positions FAR_AWAY, FAR_AWAY).
+extern const uint32_t farBlock[FAR_ENTRIES];
+
 // A cell that holds objects: its entry in the bordered grid, its number and its first object in the scan
 // order (its last is the one before the next run's first).
 struct CellRun {

@@ -70,8 +70,7 @@ static void movementPassOverLists() {
           *previousLink = successor;
           linkRecord(object);
         }
-        // spawnChild's first test, asked here: most records are not rich enough and need no call.
-        WorldObject* child = 10 * object->spawnThreshold < object->energy ? spawnChild(object) : nullptr;
+        WorldObject* child = mayBeSpawning(object) ? spawnChild(object) : nullptr;
         if (child != nullptr) {
           if (child->y / CELL_SIZE == row && child->x / CELL_SIZE == column) {
             child->next = *previousLink;
@@ -84,15 +83,6 @@ static void movementPassOverLists() {
         object = successor;
       }
     }
-  }
-}
-
-// Ends the walk of a cell: its own part ends at tail. A cell that received pushes is noted already; one with
-// records of its own now has a head.
-static inline void endCellWalk(ScanIndex& s, WorldObject* const* heads, WorldObject** tail, uint32_t place) {
-  *tail = nullptr;
-  if (heads[place & 0xFFFFu] != nullptr) {
-    s.filledCells[place >> 16 & 0xFFu] |= uint64_t{1} << (place >> 24);
   }
 }
 
@@ -113,12 +103,12 @@ static void movementPassOverScanOrder() {
   // One loop over the objects; the cell changes where a run begins.
   int boundary = 0;
   uint32_t place = 0;
-  WorldObject** tail = nullptr;
+  // Where the walked cell's own part ends; before the first cell, a spare place.
+  WorldObject* spare = nullptr;
+  WorldObject** tail = &spare;
   for (int i = 0; i < count; i++) {
     if (i == boundary) {
-      if (tail != nullptr) {
-        endCellWalk(s, heads, tail, place);
-      }
+      *tail = nullptr;
       place = run->place;
       boundary = (++run)->begin;
       // The cell's own records follow the next field of its first push, or its head.
@@ -150,7 +140,7 @@ static void movementPassOverScanOrder() {
     } else {
       pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
     }
-    if (10 * object->spawnThreshold < object->energy) {
+    if (mayBeSpawning(object)) {
       WorldObject* child = spawnChild(object);
       if (child != nullptr) {
         const unsigned childX = static_cast<unsigned>(child->x);
@@ -164,9 +154,7 @@ static void movementPassOverScanOrder() {
       }
     }
   }
-  if (tail != nullptr) {
-    endCellWalk(s, heads, tail, place);
-  }
+  *tail = nullptr;
   endScanNotes();
 }
 
