@@ -233,7 +233,6 @@ int buildScanIndex() {
     }
     int place = 1;  // the next place whose start is not written yet
     const int rowAt = indexRow * INDEX_STRIDE + 1;
-    const uint32_t rowPlace = cellPlace(row, 0);
     while (filled != 0) {
       const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
       filled &= filled - 1;
@@ -249,7 +248,7 @@ int buildScanIndex() {
         starts[p] = here;
       }
       place = static_cast<int>(column) + 2;
-      runs[runCount++] = {rowAt + static_cast<int>(column), objects, rowPlace + column + (column << 24)};
+      runs[runCount++] = {rowAt + static_cast<int>(column), objects};
       do {
         if (objects >= capacity) {
           goto cannotServe;  // a list longer than the pool
@@ -289,7 +288,7 @@ int buildScanIndex() {
     starts[INDEX_COLUMNS] = startPair(n0, n1);
     appendFar(s, n0, n1);
   }
-  runs[runCount] = {0, objects, 0};
+  runs[runCount] = {0, objects};
   copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, n0, n1);
   copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, n0, n1);
   s.cellStarts[INDEX_CELLS] = startPair(n0, n1);

@@ -38,19 +38,31 @@ constexpr uint32_t packTurned(int u, int v) {
 // A block of entries far from everything (positions FAR_AWAY, FAR_AWAY).
 extern const uint32_t farBlock[FAR_ENTRIES];
 
-// A cell that holds objects: its entry in the bordered grid, its number and its first object in the scan
-// order (its last is the one before the next run's first).
+// A cell that holds objects: its entry in the bordered grid and its first object in the scan order (its last
+// is the one before the next run's first).
 struct CellRun {
   int at;
   int begin;
-  uint32_t place;  // cellPlace(row, column)
 };
 
-// The cell of a run in one word: its number (row * CELL_COLUMNS + column) in the low 16 bits, its row in the
-// next 8 and its column in the high 8.
-inline uint32_t cellPlace(unsigned row, unsigned column) {
+// The cell of an entry of the bordered grid in one word: its number (row * CELL_COLUMNS + column) in the low
+// 16 bits, its row in the next 8 and its column in the high 8.
+constexpr uint32_t cellPlace(unsigned row, unsigned column) {
   return (row * CELL_COLUMNS + column) | row << 16 | column << 24;
 }
+struct CellPlaces {
+  uint32_t of[INDEX_CELLS];
+};
+constexpr CellPlaces makeCellPlaces() {
+  CellPlaces places{};
+  for (unsigned row = 0; row < CELL_ROWS; row++) {
+    for (unsigned column = 0; column < CELL_COLUMNS; column++) {
+      places.of[(row + 1) * INDEX_STRIDE + column + 1] = cellPlace(row, column);
+    }
+  }
+  return places;
+}
+inline constexpr CellPlaces cellPlaces = makeCellPlaces();
 
 // The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot
 // 1 in the high 32 bits. Both halves grow along a row, so subtracting two of them gives both slots' counts.

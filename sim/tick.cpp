@@ -109,7 +109,7 @@ static void movementPassOverScanOrder() {
   for (int i = 0; i < count; i++) {
     if (i == boundary) {
       *tail = nullptr;
-      place = run->place;
+      place = cellPlaces.of[run->at];
       boundary = (++run)->begin;
       // The cell's own records follow the next field of its first push, or its head.
       const unsigned row = place >> 16 & 0xFFu;
