@@ -45,24 +45,20 @@ struct CellRun {
   int begin;
 };
 
-// The cell of an entry of the bordered grid in one word: its number (row * CELL_COLUMNS + column) in the low
-// 16 bits, its row in the next 8 and its column in the high 8.
-constexpr uint32_t cellPlace(unsigned row, unsigned column) {
-  return (row * CELL_COLUMNS + column) | row << 16 | column << 24;
-}
-struct CellPlaces {
-  uint32_t of[INDEX_CELLS];
+// The cell number (row * CELL_COLUMNS + column) of each entry of the bordered grid that is a cell of the world.
+struct CellNumbers {
+  uint16_t of[INDEX_CELLS];
 };
-constexpr CellPlaces makeCellPlaces() {
-  CellPlaces places{};
-  for (unsigned row = 0; row < CELL_ROWS; row++) {
-    for (unsigned column = 0; column < CELL_COLUMNS; column++) {
-      places.of[(row + 1) * INDEX_STRIDE + column + 1] = cellPlace(row, column);
+constexpr CellNumbers makeCellNumbers() {
+  CellNumbers numbers{};
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      numbers.of[(row + 1) * INDEX_STRIDE + column + 1] = static_cast<uint16_t>(row * CELL_COLUMNS + column);
     }
   }
-  return places;
+  return numbers;
 }
-inline constexpr CellPlaces cellPlaces = makeCellPlaces();
+inline constexpr CellNumbers cellNumbers = makeCellNumbers();
 
 // The starts of both active slots' entries in one cell of the bordered grid: slot 0 in the low 32 bits, slot
 // 1 in the high 32 bits. Both halves grow along a row, so subtracting two of them gives both slots' counts.
@@ -90,11 +86,13 @@ struct ScanIndex {
   WorldObject** animals[ACTIVE_SLOTS] = {};
   int room = 0;  // entries a slot takes, its spare block at the end included
   StartPair cellStarts[INDEX_CELLS + 1] = {};
-  // The notes: the cells (bit = column) that hold records, and those that had records pushed at their head in
-  // the movement pass, each with the next field of its first push (where the records of its own follow).
+  // The notes: the cells (bit = column) that hold records, and those that had records pushed into them in the
+  // movement pass. The pushes of a cell are chained apart from its list while the pass runs (newest first,
+  // from pushHead to the next field of the first push, pushTail) and put in front of it at the end.
   uint64_t filledCells[CELL_ROWS] = {};
   uint64_t pushedCells[CELL_ROWS] = {};
-  WorldObject** firstPushed[CELL_COUNT] = {};
+  WorldObject* pushHead[CELL_COUNT] = {};
+  WorldObject** pushTail[CELL_COUNT] = {};
   bool tracking = false;    // the notes name every cell that holds records
   bool orderValid = false;  // the scan order describes the cells as they are
   // The counts when the notes or the order were last brought up to date: a record cannot join or leave the
@@ -115,16 +113,17 @@ inline bool scanCountsMatch() {
          s.poolSize == environment.poolSize;
 }
 
-// Links a record at the head of cell (row, column) in the movement pass and notes it.
+// Pushes a record into cell (row, column) in the movement pass and notes it. (The next field of a cell's first
+// push is set when the pushes are put in front of the cell's list.)
 inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsigned column) {
-  WorldObject*& head = environment.cells[row][column];
-  object->next = head;
-  head = object;
+  const unsigned cell = row * CELL_COLUMNS + column;
+  object->next = s.pushHead[cell];
+  s.pushHead[cell] = object;
   const uint64_t bit = uint64_t{1} << column;
   if ((s.pushedCells[row] & bit) == 0) {
     s.pushedCells[row] |= bit;
     s.filledCells[row] |= bit;
-    s.firstPushed[row * CELL_COLUMNS + column] = &object->next;
+    s.pushTail[cell] = &object->next;
   }
 }
 

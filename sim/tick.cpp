@@ -1,4 +1,6 @@
 // The two passes over the environment: census and turns, then deaths, movement and spawning.
+#include <bit>
+
 #include "sim/engine.h"
 #include "sim/scan_index.h"
 
@@ -90,8 +92,8 @@ static void movementPassOverLists() {
 // the lists would meet the same records in the same order: a record moved or born into a later cell is
 // pushed at its head and marked processed, so the walk of that cell skips it, and the records the walk
 // handles are exactly those the cell held before the pass. So a cell ends up as the records pushed into it
-// (newest first) followed by those of its own that stayed, each newborn of its own right after its parent;
-// in a cell not yet walked the two parts meet at the next field of the first record pushed into it.
+// (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
+// The walk writes each cell's own part as its list; the pushes are chained apart and put in front at the end.
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
@@ -102,20 +104,14 @@ static void movementPassOverScanOrder() {
   const int count = s.count;
   // One loop over the objects; the cell changes where a run begins.
   int boundary = 0;
-  uint32_t place = 0;
   // Where the walked cell's own part ends; before the first cell, a spare place.
   WorldObject* spare = nullptr;
   WorldObject** tail = &spare;
   for (int i = 0; i < count; i++) {
     if (i == boundary) {
       *tail = nullptr;
-      place = cellPlaces.of[run->at];
+      tail = &heads[cellNumbers.of[run->at]];
       boundary = (++run)->begin;
-      // The cell's own records follow the next field of its first push, or its head.
-      const unsigned row = place >> 16 & 0xFFu;
-      const unsigned column = place >> 24;
-      tail =
-          (s.pushedCells[row] >> column & 1) != 0 ? s.firstPushed[place & 0xFFFFu] : &heads[place & 0xFFFFu];
     }
     WorldObject* const object = order[i];
     object->processed = 1;
@@ -155,6 +151,13 @@ static void movementPassOverScanOrder() {
     }
   }
   *tail = nullptr;
+  for (unsigned row = 0; row < CELL_ROWS; row++) {
+    for (uint64_t pushed = s.pushedCells[row]; pushed != 0; pushed &= pushed - 1) {
+      const unsigned cell = row * CELL_COLUMNS + static_cast<unsigned>(std::countr_zero(pushed));
+      *s.pushTail[cell] = heads[cell];
+      heads[cell] = s.pushHead[cell];
+    }
+  }
   endScanNotes();
 }
 
