@@ -128,21 +128,31 @@ static void notesFromLists() {
   }
 }
 
-static inline StartPair startPair(int n0, int n1) {
-  return static_cast<uint32_t>(n0) | static_cast<uint64_t>(static_cast<uint32_t>(n1)) << 32;
+// The next free entry of each slot, as a start pair: slot 0's in the low half, slot 1's in the high half.
+static inline uint32_t slotPart(StartPair next, int k) {
+  return static_cast<uint32_t>(next >> (32 * k));
 }
+constexpr StartPair ONE_ENTRY[ACTIVE_SLOTS] = {1, StartPair{1} << 32};
 
 // Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates.
-static void copyShifted(ScanIndex& s, int from, int to, int count, int du, int dv) {
+static void copyShifted(ScanIndex& s, uint32_t from, uint32_t to, uint32_t count, int du, int dv) {
   const uint32_t* source = s.entries[0] + from;
   uint32_t* target = s.entries[0] + to;
   WorldObject* const* sourceAnimals = s.animals[0] + from;
   WorldObject** targetAnimals = s.animals[0] + to;
-  for (int i = 0; i < count; i++) {
+  for (uint32_t i = 0; i < count; i++) {
     const uint32_t e = source[i];
     target[i] = packTurned(static_cast<int16_t>(e) + du, static_cast<int16_t>(e >> 16) + dv);
     targetAnimals[i] = sourceAnimals[i];
   }
+}
+
+// Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); next moves past them.
+static void copyBoth(ScanIndex& s, StartPair first, StartPair count, int du, int dv, StartPair& next) {
+  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    copyShifted(s, slotPart(first, k), slotPart(next, k), slotPart(count, k), du, dv);
+  }
+  next += count;
 }
 
 const uint32_t farBlock[FAR_ENTRIES] = {
@@ -150,30 +160,23 @@ const uint32_t farBlock[FAR_ENTRIES] = {
     packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
     packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY)};
 
-static inline void appendFar(ScanIndex& s, int& n0, int& n1) {
-  std::memcpy(s.entries[0] + n0, farBlock, sizeof farBlock);
-  std::memcpy(s.entries[1] + n1, farBlock, sizeof farBlock);
-  n0 += FAR_ENTRIES;
-  n1 += FAR_ENTRIES;
+static inline void appendFar(ScanIndex& s, StartPair& next) {
+  std::memcpy(s.entries[0] + slotPart(next, 0), farBlock, sizeof farBlock);
+  std::memcpy(s.entries[0] + slotPart(next, 1), farBlock, sizeof farBlock);
+  next += FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
 }
 
 // A copy of bordered index row from (its cells and copies) as index row to, moved by dy in y.
-static void copyIndexRow(ScanIndex& s, int from, int to, int dy, int& n0, int& n1) {
+static void copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair& next) {
   const StartPair* source = &s.cellStarts[from * INDEX_STRIDE];
   StartPair* target = &s.cellStarts[to * INDEX_STRIDE];
-  const StartPair shift = startPair(n0, n1) - source[0];
+  const StartPair shift = next - source[0];
   for (int place = 0; place < INDEX_COLUMNS; place++) {
     target[place] = source[place] + shift;
   }
-  const StartPair count = source[INDEX_COLUMNS] - source[0];
-  const int count0 = static_cast<int>(static_cast<uint32_t>(count));
-  const int count1 = static_cast<int>(count >> 32);
-  copyShifted(s, static_cast<int>(static_cast<uint32_t>(source[0])), n0, count0, dy, -dy);
-  copyShifted(s, static_cast<int>(source[0] >> 32), n1, count1, dy, -dy);
-  n0 += count0;
-  n1 += count1;
-  target[INDEX_COLUMNS] = startPair(n0, n1);
-  appendFar(s, n0, n1);
+  copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
+  target[INDEX_COLUMNS] = next;
+  appendFar(s, next);
 }
 
 // Writes a start pair at place and the three after it: a gap of up to four places in one go (places past the
@@ -205,12 +208,10 @@ int buildScanIndex() {
   WorldObject** const animals = s.animals[0];
   WorldObject** const order = s.order;
   uint32_t* const turnedOf = s.turned;
-  CellRun* const runs = s.runs;
-  int n0 = 0;
-  int n1 = s.room;  // slot 1's part of the arrays
+  CellRun* run = s.runs;
+  StartPair next = static_cast<StartPair>(s.room) << 32;  // slot 1's part of the arrays begins at room
   int objects = 0;
   const int capacity = s.capacity;
-  int runCount = 0;
   int copiesLeft = capacity;  // copies of the last column, all rows together
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
@@ -218,17 +219,15 @@ int buildScanIndex() {
     WorldObject* const* const heads = environment.cells[row];
     uint64_t filled = s.filledCells[row];
     // Place 0: the copy of the row's last column, shifted left by the world's width.
-    starts[0] = startPair(n0, n1);
+    starts[0] = next;
     for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && --copiesLeft >= 0; o = o->next) {
       const unsigned k = o->speciesIndex;
-      const int x = o->x - WORLD_WIDTH;
-      const uint32_t e = packTurned(x + o->y, x - o->y);
-      if (k == 0) {
-        entries[n0] = e;
-        animals[n0++] = const_cast<WorldObject*>(o);
-      } else if (k == 1) {
-        entries[n1] = e;
-        animals[n1++] = const_cast<WorldObject*>(o);
+      if (k < ACTIVE_SLOTS) {
+        const int x = o->x - WORLD_WIDTH;
+        const uint32_t n = slotPart(next, static_cast<int>(k));
+        entries[n] = packTurned(x + o->y, x - o->y);
+        animals[n] = const_cast<WorldObject*>(o);
+        next += ONE_ENTRY[k];
       }
     }
     int place = 1;  // the next place whose start is not written yet
@@ -242,13 +241,12 @@ int buildScanIndex() {
         s.filledCells[row] &= ~(uint64_t{1} << column);
         continue;
       }
-      const StartPair here = startPair(n0, n1);
-      fillFour(starts, place, here);
+      fillFour(starts, place, next);
       for (int p = place + 4; p <= static_cast<int>(column) + 1; p++) {
-        starts[p] = here;
+        starts[p] = next;
       }
       place = static_cast<int>(column) + 2;
-      runs[runCount++] = {rowAt + static_cast<int>(column), objects};
+      *run++ = {rowAt + static_cast<int>(column), objects};
       do {
         if (objects >= capacity) {
           goto cannotServe;  // a list longer than the pool
@@ -259,11 +257,15 @@ int buildScanIndex() {
         // u is never negative here, so the radius goes into both halves with one addition.
         turnedOf[objects++] = e + radii;
         if (k == 0) {
-          entries[n0] = e;
-          animals[n0++] = o;
+          const uint32_t n = static_cast<uint32_t>(next);
+          entries[n] = e;
+          animals[n] = o;
+          next += ONE_ENTRY[0];
         } else if (k == 1) {
-          entries[n1] = e;
-          animals[n1++] = o;
+          const uint32_t n = static_cast<uint32_t>(next >> 32);
+          entries[n] = e;
+          animals[n] = o;
+          next += ONE_ENTRY[1];
         } else if (k != PLANT_INDEX) {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           goto cannotServe;
@@ -271,34 +273,23 @@ int buildScanIndex() {
         o = o->next;
       } while (o != nullptr);
     }
-    const StartPair end = startPair(n0, n1);
     for (; place <= INDEX_COLUMNS - 1; place += 4) {
-      fillFour(starts, place, end);
+      fillFour(starts, place, next);
     }
+    starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
-    const StartPair first = starts[1];
-    const StartPair count = starts[2] - first;
-    const int count0 = static_cast<int>(static_cast<uint32_t>(count));
-    const int count1 = static_cast<int>(count >> 32);
-    copyShifted(s, static_cast<int>(static_cast<uint32_t>(first)), n0, count0, WORLD_WIDTH, WORLD_WIDTH);
-    copyShifted(s, static_cast<int>(first >> 32), n1, count1, WORLD_WIDTH, WORLD_WIDTH);
-    n0 += count0;
-    n1 += count1;
-    starts[INDEX_COLUMNS - 1] = end;
-    starts[INDEX_COLUMNS] = startPair(n0, n1);
-    appendFar(s, n0, n1);
+    copyBoth(s, starts[1], starts[2] - starts[1], WORLD_WIDTH, WORLD_WIDTH, next);
+    starts[INDEX_COLUMNS] = next;
+    appendFar(s, next);
   }
-  runs[runCount] = {0, objects};
-  copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, n0, n1);
-  copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, n0, n1);
-  s.cellStarts[INDEX_CELLS] = startPair(n0, n1);
+  *run = {0, objects};
+  copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
+  copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
+  s.cellStarts[INDEX_CELLS] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
-  for (int i = 0; i < FAR_ENTRIES; i++) {
-    entries[n0 + i] = packTurned(FAR_AWAY, FAR_AWAY);
-    entries[n1 + i] = packTurned(FAR_AWAY, FAR_AWAY);
-  }
+  appendFar(s, next);
   s.count = objects;
-  s.runCount = runCount;
+  s.runCount = static_cast<int>(run - s.runs);
   return 0;
 cannotServe:
   s.count = 0;
