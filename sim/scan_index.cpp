@@ -148,11 +148,14 @@ static void copyShifted(ScanIndex& s, uint32_t from, uint32_t to, uint32_t count
 }
 
 // Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); next moves past them.
-static void copyBoth(ScanIndex& s, StartPair first, StartPair count, int du, int dv, StartPair& next) {
-  for (int k = 0; k < ACTIVE_SLOTS; k++) {
-    copyShifted(s, slotPart(first, k), slotPart(next, k), slotPart(count, k), du, dv);
+static inline void copyBoth(ScanIndex& s, StartPair first, StartPair count, int du, int dv, StartPair& next) {
+  // The cells at the world's edges are mostly empty.
+  if (count != 0) {
+    for (int k = 0; k < ACTIVE_SLOTS; k++) {
+      copyShifted(s, slotPart(first, k), slotPart(next, k), slotPart(count, k), du, dv);
+    }
+    next += count;
   }
-  next += count;
 }
 
 const uint32_t farBlock[FAR_ENTRIES] = {
