@@ -147,39 +147,43 @@ static void copyShifted(ScanIndex& s, uint32_t from, uint32_t to, uint32_t count
   }
 }
 
-// Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); next moves past them.
-static inline void copyBoth(ScanIndex& s, StartPair first, StartPair count, int du, int dv, StartPair& next) {
+// Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); returns the next
+// entries past them.
+static inline StartPair copyBoth(ScanIndex& s, StartPair first, StartPair count, int du, int dv,
+                                 StartPair next) {
   // The cells at the world's edges are mostly empty.
   if (count != 0) {
     for (int k = 0; k < ACTIVE_SLOTS; k++) {
       copyShifted(s, slotPart(first, k), slotPart(next, k), slotPart(count, k), du, dv);
     }
-    next += count;
   }
+  return next + count;
 }
 
-const uint32_t farBlock[FAR_ENTRIES] = {
-    packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
-    packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
-    packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY)};
+const uint32_t farBlock[FAR_ENTRIES] = {packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
+                                        packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
+                                        packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
+                                        packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY)};
 
-static inline void appendFar(ScanIndex& s, StartPair& next) {
+// Far entries at next for both slots; returns the next entries past them.
+static inline StartPair appendFar(ScanIndex& s, StartPair next) {
   std::memcpy(s.entries[0] + slotPart(next, 0), farBlock, sizeof farBlock);
   std::memcpy(s.entries[0] + slotPart(next, 1), farBlock, sizeof farBlock);
-  next += FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
+  return next + FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
 }
 
-// A copy of bordered index row from (its cells and copies) as index row to, moved by dy in y.
-static void copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair& next) {
+// A copy of bordered index row from (its cells and copies) as index row to at next, moved by dy in y; returns
+// the next entries past it.
+static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair next) {
   const StartPair* source = &s.cellStarts[from * INDEX_STRIDE];
   StartPair* target = &s.cellStarts[to * INDEX_STRIDE];
   const StartPair shift = next - source[0];
   for (int place = 0; place < INDEX_COLUMNS; place++) {
     target[place] = source[place] + shift;
   }
-  copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
+  next = copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
   target[INDEX_COLUMNS] = next;
-  appendFar(s, next);
+  return appendFar(s, next);
 }
 
 // Writes a start pair at place and the three after it: a gap of up to four places in one go (places past the
@@ -281,13 +285,13 @@ int buildScanIndex() {
     }
     starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
-    copyBoth(s, starts[1], starts[2] - starts[1], WORLD_WIDTH, WORLD_WIDTH, next);
+    next = copyBoth(s, starts[1], starts[2] - starts[1], WORLD_WIDTH, WORLD_WIDTH, next);
     starts[INDEX_COLUMNS] = next;
-    appendFar(s, next);
+    next = appendFar(s, next);
   }
   *run = {0, objects};
-  copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
-  copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
+  next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
+  next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
   s.cellStarts[INDEX_CELLS] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
   appendFar(s, next);
