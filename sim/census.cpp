@@ -29,6 +29,18 @@ unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, 
   return mask;
 }
 
+// A mask whose lowest set bit is set bit r (0..2, fewer than the set bits) of mask: mask without its lowest
+// r. (A bit deposit instruction would do it in one, but it is slow on some processors that have it.)
+static inline unsigned fromSetBit(unsigned mask, int r) {
+  if (r >= 1) {
+    mask &= mask - 1u;
+  }
+  if (r >= 2) {
+    mask &= mask - 1u;
+  }
+  return mask;
+}
+
 // Blocks of four entries: the 128-bit lanes every x86-64 processor has, or a plain loop elsewhere.
 namespace narrow {
 #if ZOA_X86_LANES
@@ -76,32 +88,20 @@ static inline int countBits(unsigned mask) {
   return nearInBlock[mask & 15u] + nearInBlock[(mask >> 4) & 15u] + nearInBlock[mask >> 8];
 }
 
-// A mask whose lowest set bit is set bit r (0..2, fewer than the set bits) of mask: mask without its lowest
-// r.
-static inline unsigned fromSetBit(unsigned mask, int r) {
-  if (r >= 1) {
-    mask &= mask - 1u;
-  }
-  if (r >= 2) {
-    mask &= mask - 1u;
-  }
-  return mask;
-}
-
 #define CENSUS_TWO_BLOCK_CROWD 1
 #include "sim/census_pass.inc"
 #undef CENSUS_TWO_BLOCK_CROWD
 }  // namespace narrow
 
 #if ZOA_X86_LANES
-// Blocks of eight entries, where the processor has 256-bit lanes, a popcount instruction and the bit
-// manipulation sets (every processor with those lanes has them so far): compiled for them and chosen at run
+// Blocks of eight entries, where the processor has 256-bit lanes, a popcount instruction and the first bit
+// manipulation set (every processor with those lanes has it so far): compiled for them and chosen at run
 // time.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,popcnt,bmi,bmi2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt,bmi"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2,popcnt,bmi,bmi2")
+#pragma GCC target("avx2,popcnt,bmi")
 #endif
 namespace wide {
 typedef __m256i Lanes;
@@ -120,11 +120,6 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t
 
 static inline int countBits(unsigned mask) {
   return __builtin_popcount(mask);
-}
-
-// A mask whose lowest set bit is set bit r (fewer than the set bits) of mask: that bit alone.
-static inline unsigned fromSetBit(unsigned mask, int r) {
-  return _pdep_u32(1u << r, mask);
 }
 
 #define CENSUS_TWO_BLOCK_CROWD 0
@@ -147,8 +142,8 @@ static unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov,
 #endif
 
 static int wideLanesUsable() {
-  static const int usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  static const int usable =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
   return usable;
 }
 #else
