@@ -86,15 +86,20 @@ void forgetScanOrder();
 
 // Behaviour of an animal
 inline void payMetabolism(Animal* animal) {
-  // Fraction and metabolism are small and never negative: the arithmetic is unsigned.
+  // Fraction and metabolism are small and never negative: the arithmetic is unsigned, and the loss can pass
+  // only the lower end of the energy's range. (Most animals are moving.)
   unsigned cost = animal->energyFraction;
-  if (animal->speed == 0) {
+  if (__builtin_expect(animal->speed == 0, 0)) {
     cost += animal->metabolism / 2u + 1u;
   } else {
     cost += animal->metabolism;
   }
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
-  animal->energy = clampEnergy(animal->energy - static_cast<int>(cost / 32u));
+  int16_t energy;
+  if (__builtin_sub_overflow(animal->energy, static_cast<int16_t>(cost / 32u), &energy)) {
+    energy = INT16_MIN;
+  }
+  animal->energy = energy;
 }
 
 inline int activeGeneIndex(int foes, int friends) {
@@ -186,6 +191,10 @@ inline void movementStep(WorldObject* object, int* newX, int* newY) {
 }
 
 // Feeding, hunting, mutation, spawning and death
+// A plant's life runs down by one in each of its turns (all of the turn when no animal is around).
+inline void agePlant(Plant* plant) {
+  plant->energy = clampEnergy(plant->energy - 1);
+}
 void plantTurn(Plant* plant, const TurnCensus& census);
 void huntAnimal(Animal* victim, const TurnCensus& census);
 // The mutation tests after the first draw d (0..99) found at least one rate above it.

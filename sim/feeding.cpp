@@ -9,7 +9,7 @@ static void feed(Animal* animal, int food) {
 }
 
 void plantTurn(Plant* plant, const TurnCensus& census) {
-  plant->energy = clampEnergy(plant->energy - 1);
+  agePlant(plant);
   if (census.best == 0 || census.bestSpecies < 0) {
     return;
   }

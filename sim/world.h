@@ -185,9 +185,13 @@ int slotActive(int slot);
 // Random number generators
 
 // 0..n-1 (0 when n is 0): the high 16 bits of n times the advanced state. Inline: the tick's hottest call.
+// nextRandomFrom advances a copy of the state (a loop may keep it in a register between calls that draw).
+inline int nextRandomFrom(uint16_t& state, uint16_t n) {
+  state = static_cast<uint16_t>(static_cast<uint32_t>(state) * 25891u + 5477u);
+  return static_cast<int>((static_cast<uint32_t>(state) * n) >> 16);
+}
 inline int nextRandom(uint16_t n) {
-  rngState = static_cast<uint16_t>(static_cast<uint32_t>(rngState) * 25891u + 5477u);
-  return static_cast<int>((static_cast<uint32_t>(rngState) * n) >> 16);
+  return nextRandomFrom(rngState, n);
 }
 void seedRandomFromClock(uint32_t clockTicks);  // rngState = low 16 bits of the BIOS tick count
 int nextIdleRandom(uint16_t n);
