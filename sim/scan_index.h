@@ -45,7 +45,8 @@ struct CellRun {
   int begin;
 };
 
-// The cell number (row * CELL_COLUMNS + column) of each entry of the bordered grid that is a cell of the world.
+// The cell number (row * CELL_COLUMNS + column) of each entry of the bordered grid that is a cell of the
+// world.
 struct CellNumbers {
   uint16_t of[INDEX_CELLS];
 };
@@ -113,8 +114,8 @@ inline bool scanCountsMatch() {
          s.poolSize == environment.poolSize;
 }
 
-// Pushes a record into cell (row, column) in the movement pass and notes it. (The next field of a cell's first
-// push is set when the pushes are put in front of the cell's list.)
+// Pushes a record into cell (row, column) in the movement pass and notes it. (The next field of a cell's
+// first push is set when the pushes are put in front of the cell's list.)
 inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsigned column) {
   const unsigned cell = row * CELL_COLUMNS + column;
   object->next = s.pushHead[cell];
