@@ -94,63 +94,87 @@ static void movementPassOverLists() {
 // handles are exactly those the cell held before the pass. So a cell ends up as the records pushed into it
 // (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
 // The walk writes each cell's own part as its list; the pushes are chained apart and put in front at the end.
+
+// A step that leaves the walked cell: the position is brought back onto the torus and the record pushed into
+// its new cell. (A step is at most 15 pixels, so a position that leaves the cell's block of eight in x or y
+// lands, wrapped or not, in another cell: the torus is more than two cells wide and high.)
+static void pushMoved(ScanIndex& s, WorldObject* object, int newX, int newY) {
+  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
+  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
+  object->x = static_cast<int16_t>(x);
+  object->y = static_cast<int16_t>(y);
+  pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
+}
+
+// The spawning test of a record that may spawn; a child in the walked cell goes right after its parent (the
+// new tail is returned), another is pushed into its cell.
+static WorldObject** spawnAfter(ScanIndex& s, WorldObject* parent, WorldObject** tail, unsigned walkedCell) {
+  WorldObject* const child = spawnChild(parent);
+  if (child == nullptr) {
+    return tail;
+  }
+  const unsigned row = static_cast<unsigned>(child->y) / CELL_SIZE;
+  const unsigned column = static_cast<unsigned>(child->x) / CELL_SIZE;
+  if (row * CELL_COLUMNS + column == walkedCell) {
+    *tail = child;
+    return &child->next;
+  }
+  pushIntoCell(s, child, row, column);
+  return tail;
+}
+
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
-  WorldObject* const* const order = s.order;
-  const CellRun* run = s.runs;
   // The cell lists as one array, cell number = row * CELL_COLUMNS + column.
   WorldObject** const heads = &environment.cells[0][0];
-  const int count = s.count;
-  // One loop over the objects; the cell changes where a run begins.
-  int boundary = 0;
-  // Where the walked cell's own part ends; before the first cell, a spare place.
-  WorldObject* spare = nullptr;
-  WorldObject** tail = &spare;
-  for (int i = 0; i < count; i++) {
-    if (i == boundary) {
-      *tail = nullptr;
-      tail = &heads[cellNumbers.of[run->at]];
-      boundary = (++run)->begin;
-    }
-    WorldObject* const object = order[i];
-    object->processed = 1;
-    if (object->energy <= 0) {
-      disposeOfDead(object);
-      continue;
-    }
-    const unsigned oldX = static_cast<unsigned>(object->x);
-    const unsigned oldY = static_cast<unsigned>(object->y);
-    int newX = static_cast<int>(oldX);
-    int newY = static_cast<int>(oldY);
-    movementStep(object, &newX, &newY);
-    object->x = static_cast<int16_t>(newX);
-    object->y = static_cast<int16_t>(newY);
-    // Positions are on the torus, never negative: a position is in the walked cell when it differs from one
-    // in it in the low three bits only.
-    const unsigned x = static_cast<unsigned>(newX);
-    const unsigned y = static_cast<unsigned>(newY);
-    if (__builtin_expect(((x ^ oldX) | (y ^ oldY)) < CELL_SIZE, 1)) {
+  WorldObject* const* const order = s.order;
+  const CellRun* run = s.runs;
+  const CellRun* const lastRun = run + s.runCount;
+  // A run is never empty.
+  for (; run != lastRun; run++) {
+    const unsigned walkedCell = cellNumbers.of[run->at];
+    // Where the walked cell's own part ends.
+    WorldObject** tail = &heads[walkedCell];
+    WorldObject* const* next = order + run->begin;
+    WorldObject* const* const end = order + run[1].begin;
+    do {
+      WorldObject* const object = *next;
+      object->processed = 1;
+      if (__builtin_expect(object->energy <= 0, 0)) {
+        disposeOfDead(object);
+        continue;
+      }
+      object->heading = object->nextHeading;
+      object->speed = object->nextSpeed;
+      const unsigned steps = object->stepFraction + object->speed;
+      object->stepFraction = static_cast<uint8_t>(steps % 32u);
+      const int pixels = static_cast<int>(steps / 32u);
+      if (__builtin_expect(pixels != 0, 1)) {
+        // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
+        const int heading = object->heading & 7;
+        const int oldX = object->x;
+        const int oldY = object->y;
+        const int newX = oldX + pixels * headingDx[heading];
+        const int newY = oldY + pixels * headingDy[heading];
+        // The record starts in the walked cell, so the new position is on the torus and in that cell when it
+        // differs from the old one in the low three bits only (a negative one differs in the sign bits).
+        if (__builtin_expect(static_cast<unsigned>((newX ^ oldX) | (newY ^ oldY)) >= CELL_SIZE, 0)) {
+          pushMoved(s, object, newX, newY);
+          goto spawning;
+        }
+        object->x = static_cast<int16_t>(newX);
+        object->y = static_cast<int16_t>(newY);
+      }
       *tail = object;
       tail = &object->next;
-    } else {
-      pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
-    }
-    if (mayBeSpawning(object)) {
-      WorldObject* child = spawnChild(object);
-      if (child != nullptr) {
-        const unsigned childX = static_cast<unsigned>(child->x);
-        const unsigned childY = static_cast<unsigned>(child->y);
-        if (((childX ^ oldX) | (childY ^ oldY)) < CELL_SIZE) {
-          *tail = child;
-          tail = &child->next;
-        } else {
-          pushIntoCell(s, child, childY / CELL_SIZE, childX / CELL_SIZE);
-        }
+    spawning:
+      if (__builtin_expect(mayBeSpawning(object), 0)) {
+        tail = spawnAfter(s, object, tail, walkedCell);
       }
-    }
+    } while (++next != end);
+    *tail = nullptr;
   }
-  *tail = nullptr;
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     for (uint64_t pushed = s.pushedCells[row]; pushed != 0; pushed &= pushed - 1) {
       const unsigned cell = row * CELL_COLUMNS + static_cast<unsigned>(std::countr_zero(pushed));
