@@ -1,5 +1,7 @@
 // The two passes over the environment: census and turns, then deaths, movement and spawning.
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "sim/engine.h"
 #include "sim/scan_index.h"
@@ -95,27 +97,66 @@ static void movementPassOverLists() {
 // (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
 // The walk writes each cell's own part as its list; the pushes are chained apart and put in front at the end.
 
-// A step that leaves the walked cell: the position is brought back onto the torus and the record pushed into
-// its new cell. (A step is at most 15 pixels, so a position that leaves the cell's block of eight in x or y
-// lands, wrapped or not, in another cell: the torus is more than two cells wide and high.)
-static void pushMoved(ScanIndex& s, WorldObject* object, int newX, int newY) {
-  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
-  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
+// A record's x and y lie side by side: the pass reads and writes them as one 32-bit word, x in the half of
+// the word that holds the first of the two in memory. The step of one pixel in each heading is kept packed
+// the same way, so one multiplication and one addition step both coordinates. An addition that takes x below
+// zero borrows from y; the halves then differ from the old position in more than the low three bits, as does
+// a coordinate that leaves the torus, and such steps are redone coordinate by coordinate.
+static_assert(offsetof(WorldObject, y) == offsetof(WorldObject, x) + 2);
+constexpr unsigned X_SHIFT = std::endian::native == std::endian::little ? 0 : 16;
+constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
+// The bits of a packed position above the three that tell the pixel within its cell.
+constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
+
+struct PackedSteps {
+  uint32_t of[8];
+};
+static PackedSteps packSteps() {
+  PackedSteps steps{};
+  for (int heading = 0; heading < 8; heading++) {
+    steps.of[heading] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
+                        (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
+  }
+  return steps;
+}
+static const PackedSteps packedSteps = packSteps();
+
+inline uint32_t packedPosition(const WorldObject* object) {
+  uint32_t position;
+  std::memcpy(&position, reinterpret_cast<const unsigned char*>(object) + offsetof(WorldObject, x),
+              sizeof position);
+  return position;
+}
+inline void setPackedPosition(WorldObject* object, uint32_t position) {
+  std::memcpy(reinterpret_cast<unsigned char*>(object) + offsetof(WorldObject, x), &position,
+              sizeof position);
+}
+
+// A step of pixels (1..15) that leaves the walked cell: the position is brought back onto the torus and the
+// record pushed into its new cell. (A position that leaves the cell's block of eight pixels in x or y lands,
+// wrapped or not, in another cell: the torus is more than two cells wide and high.)
+__attribute__((noinline)) static void pushMoved(ScanIndex& s, WorldObject* object, int pixels) {
+  const int heading = object->heading & 7;
+  const unsigned x =
+      static_cast<unsigned>(wrapCoordinate(object->x + pixels * headingDx[heading], WORLD_WIDTH));
+  const unsigned y =
+      static_cast<unsigned>(wrapCoordinate(object->y + pixels * headingDy[heading], WORLD_HEIGHT));
   object->x = static_cast<int16_t>(x);
   object->y = static_cast<int16_t>(y);
   pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
 }
 
-// The spawning test of a record that may spawn; a child in the walked cell goes right after its parent (the
-// new tail is returned), another is pushed into its cell.
-static WorldObject** spawnAfter(ScanIndex& s, WorldObject* parent, WorldObject** tail, unsigned walkedCell) {
+// The spawning test of a record that may spawn, in the cell of run; a child in that cell goes right after its
+// parent (the new tail is returned), another is pushed into its cell.
+__attribute__((noinline)) static WorldObject** spawnAfter(ScanIndex& s, WorldObject* parent,
+                                                          WorldObject** tail, const CellRun* run) {
   WorldObject* const child = spawnChild(parent);
   if (child == nullptr) {
     return tail;
   }
   const unsigned row = static_cast<unsigned>(child->y) / CELL_SIZE;
   const unsigned column = static_cast<unsigned>(child->x) / CELL_SIZE;
-  if (row * CELL_COLUMNS + column == walkedCell) {
+  if (row * CELL_COLUMNS + column == cellNumbers.of[run->at]) {
     *tail = child;
     return &child->next;
   }
@@ -128,52 +169,49 @@ static void movementPassOverScanOrder() {
   beginScanNotes();
   // The cell lists as one array, cell number = row * CELL_COLUMNS + column.
   WorldObject** const heads = &environment.cells[0][0];
-  WorldObject* const* const order = s.order;
   const CellRun* run = s.runs;
-  const CellRun* const lastRun = run + s.runCount;
-  // A run is never empty.
-  for (; run != lastRun; run++) {
-    const unsigned walkedCell = cellNumbers.of[run->at];
-    // Where the walked cell's own part ends.
-    WorldObject** tail = &heads[walkedCell];
-    WorldObject* const* next = order + run->begin;
-    WorldObject* const* const end = order + run[1].begin;
+  // Runs are never empty, and the one after the last begins at the end of the order.
+  if (s.runCount > 0) {
     do {
-      WorldObject* const object = *next;
-      object->processed = 1;
-      if (__builtin_expect(object->energy <= 0, 0)) {
-        disposeOfDead(object);
-        continue;
-      }
-      object->heading = object->nextHeading;
-      object->speed = object->nextSpeed;
-      const unsigned steps = object->stepFraction + object->speed;
-      object->stepFraction = static_cast<uint8_t>(steps % 32u);
-      const int pixels = static_cast<int>(steps / 32u);
-      if (__builtin_expect(pixels != 0, 1)) {
-        // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
-        const int heading = object->heading & 7;
-        const int oldX = object->x;
-        const int oldY = object->y;
-        const int newX = oldX + pixels * headingDx[heading];
-        const int newY = oldY + pixels * headingDy[heading];
-        // The record starts in the walked cell, so the new position is on the torus and in that cell when it
-        // differs from the old one in the low three bits only (a negative one differs in the sign bits).
-        if (__builtin_expect(static_cast<unsigned>((newX ^ oldX) | (newY ^ oldY)) >= CELL_SIZE, 0)) {
-          pushMoved(s, object, newX, newY);
-          goto spawning;
+      // Where the walked cell's own part ends.
+      WorldObject** tail = &heads[cellNumbers.of[run->at]];
+      WorldObject* const* next = s.order + run->begin;
+      WorldObject* const* const end = s.order + run[1].begin;
+      do {
+        WorldObject* const object = *next;
+        object->processed = 1;
+        if (__builtin_expect(object->energy <= 0, 0)) {
+          disposeOfDead(object);
+          continue;
         }
-        object->x = static_cast<int16_t>(newX);
-        object->y = static_cast<int16_t>(newY);
-      }
-      *tail = object;
-      tail = &object->next;
-    spawning:
-      if (__builtin_expect(mayBeSpawning(object), 0)) {
-        tail = spawnAfter(s, object, tail, walkedCell);
-      }
-    } while (++next != end);
-    *tail = nullptr;
+        object->heading = object->nextHeading;
+        object->speed = object->nextSpeed;
+        const unsigned steps = object->stepFraction + object->speed;
+        object->stepFraction = static_cast<uint8_t>(steps % 32u);
+        const int pixels = static_cast<int>(steps / 32u);
+        if (__builtin_expect(pixels != 0, 1)) {
+          // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
+          const uint32_t position = packedPosition(object);
+          const uint32_t moved =
+              position + static_cast<uint32_t>(pixels) * packedSteps.of[object->heading & 7];
+          // The record starts in the walked cell, so it stays there when the position changed in the low
+          // three bits of each coordinate only.
+          if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+            pushMoved(s, object, pixels);
+            goto spawning;
+          }
+          setPackedPosition(object, moved);
+        }
+        *tail = object;
+        tail = &object->next;
+      spawning:
+        if (__builtin_expect(mayBeSpawning(object), 0)) {
+          tail = spawnAfter(s, object, tail, run);
+        }
+      } while (++next != end);
+      *tail = nullptr;
+      run++;
+    } while (run->begin != s.count);
   }
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     for (uint64_t pushed = s.pushedCells[row]; pushed != 0; pushed &= pushed - 1) {
