@@ -172,10 +172,12 @@ static void movementPassOverScanOrder() {
   const CellRun* run = s.runs;
   // Runs are never empty, and the one after the last begins at the end of the order.
   if (s.runCount > 0) {
+    // Each run begins where the one before ends.
+    WorldObject* const* next = s.order + run->begin;
+    WorldObject* const* const last = s.order + s.count;
     do {
       // Where the walked cell's own part ends.
       WorldObject** tail = &heads[cellNumbers.of[run->at]];
-      WorldObject* const* next = s.order + run->begin;
       WorldObject* const* const end = s.order + run[1].begin;
       do {
         WorldObject* const object = *next;
@@ -211,7 +213,7 @@ static void movementPassOverScanOrder() {
       } while (++next != end);
       *tail = nullptr;
       run++;
-    } while (run->begin != s.count);
+    } while (next != last);
   }
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     for (uint64_t pushed = s.pushedCells[row]; pushed != 0; pushed &= pushed - 1) {
