@@ -108,14 +108,16 @@ constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
 // The bits of a packed position above the three that tell the pixel within its cell.
 constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
 
+// The table takes every value of the heading's byte: a damaged heading steps as its low three bits say.
 struct PackedSteps {
-  uint32_t of[8];
+  uint32_t of[256];
 };
 static PackedSteps packSteps() {
   PackedSteps steps{};
-  for (int heading = 0; heading < 8; heading++) {
-    steps.of[heading] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
-                        (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
+  for (int value = 0; value < 256; value++) {
+    const int heading = value & 7;
+    steps.of[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
+                      (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
   }
   return steps;
 }
@@ -192,10 +194,8 @@ static void movementPassOverScanOrder() {
         object->stepFraction = static_cast<uint8_t>(steps % 32u);
         const int pixels = static_cast<int>(steps / 32u);
         if (__builtin_expect(pixels != 0, 1)) {
-          // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
           const uint32_t position = packedPosition(object);
-          const uint32_t moved =
-              position + static_cast<uint32_t>(pixels) * packedSteps.of[object->heading & 7];
+          const uint32_t moved = position + static_cast<uint32_t>(pixels) * packedSteps.of[object->heading];
           // The record starts in the walked cell, so it stays there when the position changed in the low
           // three bits of each coordinate only.
           if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
