@@ -89,7 +89,8 @@ struct ScanIndex {
   StartPair cellStarts[INDEX_CELLS + 1] = {};
   // The notes: the cells (bit = column) that hold records, and those that had records pushed into them in the
   // movement pass. The pushes of a cell are chained apart from its list while the pass runs (newest first,
-  // from pushHead to the next field of the first push, pushTail) and put in front of it at the end.
+  // from pushHead to the next field of the first push, pushTail) and put in front of it at the end; pushHead
+  // is null outside the pass.
   uint64_t filledCells[CELL_ROWS] = {};
   uint64_t pushedCells[CELL_ROWS] = {};
   WorldObject* pushHead[CELL_COUNT] = {};
@@ -114,16 +115,17 @@ inline bool scanCountsMatch() {
          s.poolSize == environment.poolSize;
 }
 
-// Pushes a record into cell (row, column) in the movement pass and notes it. (The next field of a cell's
-// first push is set when the pushes are put in front of the cell's list.)
+// Pushes a record into cell (row, column) in the movement pass and notes it. The push heads are null outside
+// the pass (the pass puts the pushes in front of the cells' lists and clears them), so the first push into a
+// cell is the one that finds no head; the next field of that first push is set when the pushes are put in
+// front of the cell's list, and the filled cells take the pushed ones then.
 inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsigned column) {
   const unsigned cell = row * CELL_COLUMNS + column;
-  object->next = s.pushHead[cell];
+  WorldObject* const first = s.pushHead[cell];
+  object->next = first;
   s.pushHead[cell] = object;
-  const uint64_t bit = uint64_t{1} << column;
-  if ((s.pushedCells[row] & bit) == 0) {
-    s.pushedCells[row] |= bit;
-    s.filledCells[row] |= bit;
+  if (first == nullptr) {
+    s.pushedCells[row] |= uint64_t{1} << column;
     s.pushTail[cell] = &object->next;
   }
 }

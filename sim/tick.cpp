@@ -134,15 +134,19 @@ inline void setPackedPosition(WorldObject* object, uint32_t position) {
               sizeof position);
 }
 
-// A step of pixels (1..15) that leaves the walked cell: the position is brought back onto the torus and the
-// record pushed into its new cell. (A position that leaves the cell's block of eight pixels in x or y lands,
-// wrapped or not, in another cell: the torus is more than two cells wide and high.)
-__attribute__((noinline)) static void pushMoved(ScanIndex& s, WorldObject* object, int pixels) {
-  const int heading = object->heading & 7;
-  const unsigned x =
-      static_cast<unsigned>(wrapCoordinate(object->x + pixels * headingDx[heading], WORLD_WIDTH));
-  const unsigned y =
-      static_cast<unsigned>(wrapCoordinate(object->y + pixels * headingDy[heading], WORLD_HEIGHT));
+// A step that leaves the walked cell, from the packed sum of the old position and the step: the position is
+// brought back onto the torus and the record pushed into its new cell. (A position that leaves the cell's
+// block of eight pixels in x or y lands, wrapped or not, in another cell: a step is at most 15 pixels, and
+// the torus is more than two cells wide and high.)
+__attribute__((noinline)) static void pushMoved(ScanIndex& s, WorldObject* object, uint32_t moved) {
+  // Each coordinate's sum is within the 16-bit range. The low half of the word holds its own sum; the high
+  // half holds its sum less one when the low one went below zero and borrowed from it.
+  const int low = static_cast<int16_t>(moved);
+  const int high = static_cast<int16_t>(moved >> 16) + (low < 0 ? 1 : 0);
+  const int newX = X_SHIFT == 0 ? low : high;
+  const int newY = X_SHIFT == 0 ? high : low;
+  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
+  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
   object->x = static_cast<int16_t>(x);
   object->y = static_cast<int16_t>(y);
   pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
@@ -199,7 +203,7 @@ static void movementPassOverScanOrder() {
           // The record starts in the walked cell, so it stays there when the position changed in the low
           // three bits of each coordinate only.
           if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
-            pushMoved(s, object, pixels);
+            pushMoved(s, object, moved);
             goto spawning;
           }
           setPackedPosition(object, moved);
@@ -215,11 +219,15 @@ static void movementPassOverScanOrder() {
       run++;
     } while (next != last);
   }
+  // The pushes go in front of their cells' lists, and their cells join the filled ones.
   for (unsigned row = 0; row < CELL_ROWS; row++) {
-    for (uint64_t pushed = s.pushedCells[row]; pushed != 0; pushed &= pushed - 1) {
+    const uint64_t pushedInRow = s.pushedCells[row];
+    s.filledCells[row] |= pushedInRow;
+    for (uint64_t pushed = pushedInRow; pushed != 0; pushed &= pushed - 1) {
       const unsigned cell = row * CELL_COLUMNS + static_cast<unsigned>(std::countr_zero(pushed));
       *s.pushTail[cell] = heads[cell];
       heads[cell] = s.pushHead[cell];
+      s.pushHead[cell] = nullptr;
     }
   }
   endScanNotes();
