@@ -170,6 +170,21 @@ __attribute__((noinline)) static WorldObject** spawnAfter(ScanIndex& s, WorldObj
   return tail;
 }
 
+// The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
+struct CellHeads {
+  WorldObject** of[INDEX_CELLS];
+};
+static constexpr CellHeads makeCellHeads() {
+  CellHeads heads{};
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      heads.of[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
+    }
+  }
+  return heads;
+}
+static constexpr CellHeads cellHeads = makeCellHeads();
+
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
@@ -183,7 +198,7 @@ static void movementPassOverScanOrder() {
     WorldObject* const* const last = s.order + s.count;
     do {
       // Where the walked cell's own part ends.
-      WorldObject** tail = &heads[cellNumbers.of[run->at]];
+      WorldObject** tail = cellHeads.of[run->at];
       WorldObject* const* const end = s.order + run[1].begin;
       do {
         WorldObject* const object = *next;
