@@ -199,7 +199,7 @@ static void movementPassOverScanOrder() {
     do {
       // Where the walked cell's own part ends.
       WorldObject** tail = cellHeads.of[run->at];
-      WorldObject* const* const end = s.order + run[1].begin;
+      WorldObject* const* const end = next + static_cast<unsigned>(run[1].begin - run->begin);
       do {
         WorldObject* const object = *next;
         object->processed = 1;
