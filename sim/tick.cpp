@@ -101,27 +101,31 @@ static void movementPassOverLists() {
 // the word that holds the first of the two in memory. The step of one pixel in each heading is kept packed
 // the same way, so one multiplication and one addition step both coordinates. An addition that takes x below
 // zero borrows from y; the halves then differ from the old position in more than the low three bits, as does
-// a coordinate that leaves the torus, and such steps are redone coordinate by coordinate.
+// a coordinate that leaves the torus, and such a step leaves the walked cell.
 static_assert(offsetof(WorldObject, y) == offsetof(WorldObject, x) + 2);
 constexpr unsigned X_SHIFT = std::endian::native == std::endian::little ? 0 : 16;
 constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
 // The bits of a packed position above the three that tell the pixel within its cell.
 constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
 
-// The table takes every value of the heading's byte: a damaged heading steps as its low three bits say.
-struct PackedSteps {
-  uint32_t of[256];
+// Tables of the pass by a record's byte fields. The steps take every value of the heading's byte: a damaged
+// heading steps as its low three bits say. spawnEnergy is ten times each spawn threshold, the energy a record
+// must exceed to spawn.
+struct MoveTables {
+  uint32_t steps[256];
+  int16_t spawnEnergy[256];
 };
-static PackedSteps packSteps() {
-  PackedSteps steps{};
+static MoveTables makeMoveTables() {
+  MoveTables tables{};
   for (int value = 0; value < 256; value++) {
     const int heading = value & 7;
-    steps.of[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
-                      (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
+    tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
+                          (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
+    tables.spawnEnergy[value] = static_cast<int16_t>(10 * value);
   }
-  return steps;
+  return tables;
 }
-static const PackedSteps packedSteps = packSteps();
+static const MoveTables moveTables = makeMoveTables();
 
 inline uint32_t packedPosition(const WorldObject* object) {
   uint32_t position;
@@ -214,7 +218,7 @@ static void movementPassOverScanOrder() {
         const int pixels = static_cast<int>(steps / 32u);
         if (__builtin_expect(pixels != 0, 1)) {
           const uint32_t position = packedPosition(object);
-          const uint32_t moved = position + static_cast<uint32_t>(pixels) * packedSteps.of[object->heading];
+          const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
           // The record starts in the walked cell, so it stays there when the position changed in the low
           // three bits of each coordinate only.
           if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
@@ -226,7 +230,10 @@ static void movementPassOverScanOrder() {
         *tail = object;
         tail = &object->next;
       spawning:
-        if (__builtin_expect(mayBeSpawning(object), 0)) {
+        // The tests of mayBeSpawning, the threshold's from the table.
+        if (__builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
+                                 environment.population < simulation.settings.maxTotalPop,
+                             0)) {
           tail = spawnAfter(s, object, tail, run);
         }
       } while (++next != end);
