@@ -87,10 +87,8 @@ struct ScanIndex {
   WorldObject** animals[ACTIVE_SLOTS] = {};
   int room = 0;  // entries a slot takes, its spare block at the end included
   StartPair cellStarts[INDEX_CELLS + 1] = {};
-  // The notes: the cells (bit = column) that hold records, and those that had records pushed into them in the
-  // movement pass. The pushes of a cell are chained apart from its list while the pass runs (newest first,
-  // from pushHead to the next field of the first push, pushTail) and put in front of it at the end; pushHead
-  // is null outside the pass.
+  // The notes: the cells (bit = column) that hold records. The movement pass pushes records straight into the
+  // cell lists, so pushedCells, pushHead and pushTail go unused (pushedCells is still cleared per pass).
   uint64_t filledCells[CELL_ROWS] = {};
   uint64_t pushedCells[CELL_ROWS] = {};
   WorldObject* pushHead[CELL_COUNT] = {};
@@ -115,18 +113,16 @@ inline bool scanCountsMatch() {
          s.poolSize == environment.poolSize;
 }
 
-// Pushes a record into cell (row, column) in the movement pass and notes it. The push heads are null outside
-// the pass (the pass puts the pushes in front of the cells' lists and clears them), so the first push into a
-// cell is the one that finds no head; the next field of that first push is set when the pushes are put in
-// front of the cell's list, and the filled cells take the pushed ones then.
-inline void pushIntoCell(ScanIndex& s, WorldObject* object, unsigned row, unsigned column) {
-  const unsigned cell = row * CELL_COLUMNS + column;
-  WorldObject* const first = s.pushHead[cell];
+// Pushes a record into cell (row, column) in the movement pass: it goes in front of the cell's list. A cell
+// that held no records joins the filled cells (the others are among them: a cell that held records when the
+// scan order was written is, and so is one that had a push).
+inline void pushIntoCell(WorldObject* object, unsigned row, unsigned column) {
+  WorldObject** const head = &environment.cells[row][column];
+  WorldObject* const first = *head;
   object->next = first;
-  s.pushHead[cell] = object;
+  *head = object;
   if (first == nullptr) {
-    s.pushedCells[row] |= uint64_t{1} << column;
-    s.pushTail[cell] = &object->next;
+    scanIndex.filledCells[row] |= uint64_t{1} << column;
   }
 }
 

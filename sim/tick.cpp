@@ -95,7 +95,9 @@ static void movementPassOverLists() {
 // pushed at its head and marked processed, so the walk of that cell skips it, and the records the walk
 // handles are exactly those the cell held before the pass. So a cell ends up as the records pushed into it
 // (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
-// The walk writes each cell's own part as its list; the pushes are chained apart and put in front at the end.
+// A push goes in front of its cell's list at once. The walk of a cell rewrites only the cell's own part: it
+// begins at the record that was first in the list when the scan order was written, behind the pushes that
+// came before the walk.
 
 // A record's x and y lie side by side: the pass reads and writes them as one 32-bit word, x in the half of
 // the word that holds the first of the two in memory. The step of one pixel in each heading is kept packed
@@ -142,24 +144,25 @@ inline void setPackedPosition(WorldObject* object, uint32_t position) {
 // brought back onto the torus and the record pushed into its new cell. (A position that leaves the cell's
 // block of eight pixels in x or y lands, wrapped or not, in another cell: a step is at most 15 pixels, and
 // the torus is more than two cells wide and high.)
-__attribute__((noinline)) static void pushMoved(ScanIndex& s, WorldObject* object, uint32_t moved) {
-  // Each coordinate's sum is within the 16-bit range. The low half of the word holds its own sum; the high
-  // half holds its sum less one when the low one went below zero and borrowed from it.
+__attribute__((noinline)) static void pushMoved(WorldObject* object, uint32_t moved) {
+  // Each coordinate's sum is within -15..286, so the word read as a signed number is the low sum plus 65536
+  // times the high one (a low sum below zero borrowed from the high half): the low sum is the word's low
+  // half, and the high one is the word rounded to the nearest multiple of 65536.
   const int low = static_cast<int16_t>(moved);
-  const int high = static_cast<int16_t>(moved >> 16) + (low < 0 ? 1 : 0);
+  const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
   const int newX = X_SHIFT == 0 ? low : high;
   const int newY = X_SHIFT == 0 ? high : low;
   const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
   const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
   object->x = static_cast<int16_t>(x);
   object->y = static_cast<int16_t>(y);
-  pushIntoCell(s, object, y / CELL_SIZE, x / CELL_SIZE);
+  pushIntoCell(object, y / CELL_SIZE, x / CELL_SIZE);
 }
 
 // The spawning test of a record that may spawn, in the cell of run; a child in that cell goes right after its
 // parent (the new tail is returned), another is pushed into its cell.
-__attribute__((noinline)) static WorldObject** spawnAfter(ScanIndex& s, WorldObject* parent,
-                                                          WorldObject** tail, const CellRun* run) {
+__attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, WorldObject** tail,
+                                                          const CellRun* run) {
   WorldObject* const child = spawnChild(parent);
   if (child == nullptr) {
     return tail;
@@ -170,7 +173,7 @@ __attribute__((noinline)) static WorldObject** spawnAfter(ScanIndex& s, WorldObj
     *tail = child;
     return &child->next;
   }
-  pushIntoCell(s, child, row, column);
+  pushIntoCell(child, row, column);
   return tail;
 }
 
@@ -192,8 +195,6 @@ static constexpr CellHeads cellHeads = makeCellHeads();
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
-  // The cell lists as one array, cell number = row * CELL_COLUMNS + column.
-  WorldObject** const heads = &environment.cells[0][0];
   const CellRun* run = s.runs;
   // Runs are never empty, and the one after the last begins at the end of the order.
   if (s.runCount > 0) {
@@ -201,8 +202,12 @@ static void movementPassOverScanOrder() {
     WorldObject* const* next = s.order + run->begin;
     WorldObject* const* const last = s.order + s.count;
     do {
-      // Where the walked cell's own part ends.
+      // Where the walked cell's own part ends: the link to its first record, behind the pushes so far.
       WorldObject** tail = cellHeads.of[run->at];
+      WorldObject* const first = *next;
+      while (__builtin_expect(*tail != first, 0)) {
+        tail = &(*tail)->next;
+      }
       WorldObject* const* const end = next + static_cast<unsigned>(run[1].begin - run->begin);
       do {
         WorldObject* const object = *next;
@@ -222,7 +227,7 @@ static void movementPassOverScanOrder() {
           // The record starts in the walked cell, so it stays there when the position changed in the low
           // three bits of each coordinate only.
           if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
-            pushMoved(s, object, moved);
+            pushMoved(object, moved);
             goto spawning;
           }
           setPackedPosition(object, moved);
@@ -234,23 +239,12 @@ static void movementPassOverScanOrder() {
         if (__builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
                                  environment.population < simulation.settings.maxTotalPop,
                              0)) {
-          tail = spawnAfter(s, object, tail, run);
+          tail = spawnAfter(object, tail, run);
         }
       } while (++next != end);
       *tail = nullptr;
       run++;
     } while (next != last);
-  }
-  // The pushes go in front of their cells' lists, and their cells join the filled ones.
-  for (unsigned row = 0; row < CELL_ROWS; row++) {
-    const uint64_t pushedInRow = s.pushedCells[row];
-    s.filledCells[row] |= pushedInRow;
-    for (uint64_t pushed = pushedInRow; pushed != 0; pushed &= pushed - 1) {
-      const unsigned cell = row * CELL_COLUMNS + static_cast<unsigned>(std::countr_zero(pushed));
-      *s.pushTail[cell] = heads[cell];
-      heads[cell] = s.pushHead[cell];
-      s.pushHead[cell] = nullptr;
-    }
   }
   endScanNotes();
 }
