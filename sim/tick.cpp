@@ -95,9 +95,10 @@ static void movementPassOverLists() {
 // pushed at its head and marked processed, so the walk of that cell skips it, and the records the walk
 // handles are exactly those the cell held before the pass. So a cell ends up as the records pushed into it
 // (newest first) followed by those of its own that stayed, each newborn of its own right after its parent.
-// A push goes in front of its cell's list at once. The walk of a cell rewrites only the cell's own part: it
-// begins at the record that was first in the list when the scan order was written, behind the pushes that
-// came before the walk.
+// A push goes in front of its cell's list at once. The cell's own part of the list links its records in scan
+// order, the last one's next field null, until the walk of the cell changes it: as long as every record stays
+// and no newborn joins them the walk leaves the links as they are, and from the first record that leaves (or
+// the first birth) on it links the rest anew.
 
 // A record's x and y lie side by side: the pass reads and writes them as one 32-bit word, x in the half of
 // the word that holds the first of the two in memory. The step of one pixel in each heading is kept packed
@@ -192,6 +193,67 @@ static constexpr CellHeads makeCellHeads() {
 }
 static constexpr CellHeads cellHeads = makeCellHeads();
 
+// The movement step of a live record of the walked cell: true when the record stays in the cell, false when
+// it left (it is then pushed into its new cell).
+__attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) {
+  object->heading = object->nextHeading;
+  object->speed = object->nextSpeed;
+  const unsigned steps = object->stepFraction + object->speed;
+  object->stepFraction = static_cast<uint8_t>(steps % 32u);
+  const int pixels = static_cast<int>(steps / 32u);
+  if (__builtin_expect(pixels != 0, 1)) {
+    const uint32_t position = packedPosition(object);
+    const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
+    // The record starts in the walked cell, so it stays there when the position changed in the low three bits
+    // of each coordinate only.
+    if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+      pushMoved(object, moved);
+      return false;
+    }
+    setPackedPosition(object, moved);
+  }
+  return true;
+}
+
+// The tests of mayBeSpawning, the threshold's from the table.
+__attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* object) {
+  return __builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
+                              environment.population < simulation.settings.maxTotalPop,
+                          0);
+}
+
+// The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
+// and the records before it.
+static WorldObject** linkTo(const CellRun* run, const WorldObject* object) {
+  WorldObject** link = cellHeads.of[run->at];
+  while (*link != object) {
+    link = &(*link)->next;
+  }
+  return link;
+}
+
+// The rest of a run, from next on (not its end), once the cell's list no longer holds the records as they
+// were: those that stay are linked anew behind tail.
+__attribute__((always_inline)) inline void walkRelinking(const CellRun* run, WorldObject* const* next,
+                                                    WorldObject* const* const end, WorldObject** tail) {
+  do {
+    WorldObject* const object = *next;
+    object->processed = 1;
+    if (object->energy <= 0) {
+      disposeOfDead(object);
+      continue;
+    }
+    if (stepStaysInCell(object)) {
+      *tail = object;
+      tail = &object->next;
+    }
+    if (mayBeSpawningNow(object)) {
+      tail = spawnAfter(object, tail, run);
+    }
+  } while (++next != end);
+  *tail = nullptr;
+}
+
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
@@ -202,47 +264,38 @@ static void movementPassOverScanOrder() {
     WorldObject* const* next = s.order + run->begin;
     WorldObject* const* const last = s.order + s.count;
     do {
-      // Where the walked cell's own part ends: the link to its first record, behind the pushes so far.
-      WorldObject** tail = cellHeads.of[run->at];
-      WorldObject* const first = *next;
-      while (__builtin_expect(*tail != first, 0)) {
-        tail = &(*tail)->next;
-      }
       WorldObject* const* const end = next + static_cast<unsigned>(run[1].begin - run->begin);
+      // While every record stays, the list holds the run as it was.
+      WorldObject** tail;
       do {
         WorldObject* const object = *next;
         object->processed = 1;
         if (__builtin_expect(object->energy <= 0, 0)) {
+          tail = linkTo(run, object);
           disposeOfDead(object);
-          continue;
+          goto relinking;
         }
-        object->heading = object->nextHeading;
-        object->speed = object->nextSpeed;
-        const unsigned steps = object->stepFraction + object->speed;
-        object->stepFraction = static_cast<uint8_t>(steps % 32u);
-        const int pixels = static_cast<int>(steps / 32u);
-        if (__builtin_expect(pixels != 0, 1)) {
-          const uint32_t position = packedPosition(object);
-          const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
-          // The record starts in the walked cell, so it stays there when the position changed in the low
-          // three bits of each coordinate only.
-          if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
-            pushMoved(object, moved);
-            goto spawning;
+        if (__builtin_expect(!stepStaysInCell(object), 0)) {
+          tail = linkTo(run, object);
+          if (mayBeSpawningNow(object)) {
+            tail = spawnAfter(object, tail, run);
           }
-          setPackedPosition(object, moved);
+          goto relinking;
         }
-        *tail = object;
-        tail = &object->next;
-      spawning:
-        // The tests of mayBeSpawning, the threshold's from the table.
-        if (__builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
-                                 environment.population < simulation.settings.maxTotalPop,
-                             0)) {
-          tail = spawnAfter(object, tail, run);
+        if (mayBeSpawningNow(object)) {
+          tail = spawnAfter(object, &object->next, run);
+          goto relinking;
         }
       } while (++next != end);
-      *tail = nullptr;
+      goto nextRun;
+    relinking:
+      if (++next != end) {
+        walkRelinking(run, next, end, tail);
+        next = end;
+      } else {
+        *tail = nullptr;
+      }
+    nextRun:
       run++;
     } while (next != last);
   }
