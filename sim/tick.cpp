@@ -145,7 +145,7 @@ inline void setPackedPosition(WorldObject* object, uint32_t position) {
 // brought back onto the torus and the record pushed into its new cell. (A position that leaves the cell's
 // block of eight pixels in x or y lands, wrapped or not, in another cell: a step is at most 15 pixels, and
 // the torus is more than two cells wide and high.)
-__attribute__((noinline)) static void pushMoved(WorldObject* object, uint32_t moved) {
+__attribute__((always_inline)) inline void pushMoved(WorldObject* object, uint32_t moved) {
   // Each coordinate's sum is within -15..286, so the word read as a signed number is the low sum plus 65536
   // times the high one (a low sum below zero borrowed from the high half): the low sum is the word's low
   // half, and the high one is the word rounded to the nearest multiple of 65536.
@@ -235,7 +235,7 @@ static WorldObject** linkTo(const CellRun* run, const WorldObject* object) {
 // The rest of a run, from next on (not its end), once the cell's list no longer holds the records as they
 // were: those that stay are linked anew behind tail.
 __attribute__((always_inline)) inline void walkRelinking(const CellRun* run, WorldObject* const* next,
-                                                    WorldObject* const* const end, WorldObject** tail) {
+                                                         WorldObject* const* const end, WorldObject** tail) {
   do {
     WorldObject* const object = *next;
     object->processed = 1;
