@@ -201,17 +201,16 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   const unsigned steps = object->stepFraction + object->speed;
   object->stepFraction = static_cast<uint8_t>(steps % 32u);
   const int pixels = static_cast<int>(steps / 32u);
-  if (__builtin_expect(pixels != 0, 1)) {
-    const uint32_t position = packedPosition(object);
-    const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
-    // The record starts in the walked cell, so it stays there when the position changed in the low three bits
-    // of each coordinate only.
-    if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
-      pushMoved(object, moved);
-      return false;
-    }
-    setPackedPosition(object, moved);
+  // (A step of no pixels writes the position back as it was.)
+  const uint32_t position = packedPosition(object);
+  const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
+  // The record starts in the walked cell, so it stays there when the position changed in the low three bits
+  // of each coordinate only.
+  if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+    pushMoved(object, moved);
+    return false;
   }
+  setPackedPosition(object, moved);
   return true;
 }
 
