@@ -87,9 +87,6 @@ void beginScanNotes() {
   ScanIndex& s = scanIndex;
   // The filled cells are those the index was written from, the cells the pass walks: after it they hold
   // the records that stayed, and the cells the pass pushes records into are added to them.
-  for (int row = 0; row < CELL_ROWS; row++) {
-    s.pushedCells[row] = 0;
-  }
   s.tracking = false;
   s.orderValid = false;
 }

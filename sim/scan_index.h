@@ -11,8 +11,6 @@
 
 #include "sim/world.h"
 
-constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
-
 // The census index is a grid of cells with a border of copies: a copy of the last column in front of each
 // row and of the first column behind it, positions shifted by the world's width, and a copy of the last row
 // above the grid and of the first row below it, shifted by the world's height. The nine cells around any cell
@@ -87,12 +85,8 @@ struct ScanIndex {
   WorldObject** animals[ACTIVE_SLOTS] = {};
   int room = 0;  // entries a slot takes, its spare block at the end included
   StartPair cellStarts[INDEX_CELLS + 1] = {};
-  // The notes: the cells (bit = column) that hold records. The movement pass pushes records straight into the
-  // cell lists, so pushedCells, pushHead and pushTail go unused (pushedCells is still cleared per pass).
+  // The notes: the cells (bit = column) that hold records, or held them when the scan order was written.
   uint64_t filledCells[CELL_ROWS] = {};
-  uint64_t pushedCells[CELL_ROWS] = {};
-  WorldObject* pushHead[CELL_COUNT] = {};
-  WorldObject** pushTail[CELL_COUNT] = {};
   bool tracking = false;    // the notes name every cell that holds records
   bool orderValid = false;  // the scan order describes the cells as they are
   // The counts when the notes or the order were last brought up to date: a record cannot join or leave the

@@ -152,6 +152,9 @@ TEST_F(PassesTest, TheMovementPassBuildsTheSameListsFromTheScanOrderAsFromTheLis
     mover->spawnThreshold = 1;
     addPlant(62, 62, 1);                  // its life runs out
     addAnimal(0, 271, 159, 1000, 3, 32);  // the last cell into the first
+    addAnimal(1, 0, 50, 1000, 6, 64);     // west across the left edge
+    addAnimal(0, 30, 1, 1000, 0, 96);     // north across the top edge
+    addAnimal(1, 1, 0, 1000, 7, 64);      // across both at once
   };
   for (int round = 0; round < 3; round++) {
     resetEnvironment();
@@ -161,6 +164,9 @@ TEST_F(PassesTest, TheMovementPassBuildsTheSameListsFromTheScanOrderAsFromTheLis
     const uint16_t state = rngState;
     movementPass();  // over the scan order of the interaction pass
     const auto fromScanOrder = cellContents();
+    ASSERT_NE(environment.cells[6][33], nullptr);   // (270, 50)
+    ASSERT_NE(environment.cells[19][3], nullptr);   // (30, 158)
+    ASSERT_NE(environment.cells[19][33], nullptr);  // (271, 158)
     const uint16_t afterScanOrder = rngState;
     expectConsistent();
 
