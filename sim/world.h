@@ -186,8 +186,11 @@ int slotActive(int slot);
 
 // 0..n-1 (0 when n is 0): the high 16 bits of n times the advanced state. Inline: the tick's hottest call.
 // nextRandomFrom advances a copy of the state (a loop may keep it in a register between calls that draw).
+inline uint16_t advanceRandomState(uint16_t state) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(state) * 25891u + 5477u);
+}
 inline int nextRandomFrom(uint16_t& state, uint16_t n) {
-  state = static_cast<uint16_t>(static_cast<uint32_t>(state) * 25891u + 5477u);
+  state = advanceRandomState(state);
   return static_cast<int>((static_cast<uint32_t>(state) * n) >> 16);
 }
 inline int nextRandom(uint16_t n) {
