@@ -214,8 +214,12 @@ int buildScanIndex() {
   uint32_t* const turnedOf = s.turned;
   CellRun* run = s.runs;
   StartPair next = static_cast<StartPair>(s.room) << 32;  // slot 1's part of the arrays begins at room
-  int objects = 0;
   const int capacity = s.capacity;
+  // The objects are counted from -capacity up, at the arrays' ends: the count reaching 0 is the bound on the
+  // walks (a list longer than the pool).
+  WorldObject** const orderEnd = order + capacity;
+  uint32_t* const turnedEnd = turnedOf + capacity;
+  intptr_t left = -static_cast<intptr_t>(capacity);
   int copiesLeft = capacity;  // copies of the last column, all rows together
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
@@ -234,7 +238,7 @@ int buildScanIndex() {
         next += ONE_ENTRY[k];
       }
     }
-    int place = 1;  // the next place whose start is not written yet
+    StartPair* gap = starts + 1;  // the first place whose start is not written yet
     const int rowAt = indexRow * INDEX_STRIDE + 1;
     while (filled != 0) {
       const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
@@ -245,21 +249,22 @@ int buildScanIndex() {
         s.filledCells[row] &= ~(uint64_t{1} << column);
         continue;
       }
-      fillFour(starts, place, next);
-      for (int p = place + 4; p <= static_cast<int>(column) + 1; p++) {
-        starts[p] = next;
+      StartPair* const place = starts + column + 1;
+      fillFour(gap, 0, next);
+      for (StartPair* p = gap + 4; p <= place; p++) {
+        *p = next;
       }
-      place = static_cast<int>(column) + 2;
-      *run++ = {rowAt + static_cast<int>(column), objects};
+      gap = place + 1;
+      *run++ = {rowAt + static_cast<int>(column), capacity + static_cast<int>(left)};
       do {
-        if (objects >= capacity) {
+        if (++left > 0) {
           goto cannotServe;  // a list longer than the pool
         }
         const unsigned k = o->speciesIndex;
         const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
-        order[objects] = o;
+        orderEnd[left - 1] = o;
         // u is never negative here, so the radius goes into both halves with one addition.
-        turnedOf[objects++] = e + radii;
+        turnedEnd[left - 1] = e + radii;
         if (k == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
@@ -277,8 +282,8 @@ int buildScanIndex() {
         o = o->next;
       } while (o != nullptr);
     }
-    for (; place <= INDEX_COLUMNS - 1; place += 4) {
-      fillFour(starts, place, next);
+    for (; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
+      fillFour(gap, 0, next);
     }
     starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
@@ -286,13 +291,13 @@ int buildScanIndex() {
     starts[INDEX_COLUMNS] = next;
     next = appendFar(s, next);
   }
-  *run = {0, objects};
+  *run = {0, capacity + static_cast<int>(left)};
   next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
   next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
   s.cellStarts[INDEX_CELLS] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
   appendFar(s, next);
-  s.count = objects;
+  s.count = capacity + static_cast<int>(left);
   s.runCount = static_cast<int>(run - s.runs);
   return 0;
 cannotServe:
