@@ -215,11 +215,11 @@ int buildScanIndex() {
   CellRun* run = s.runs;
   StartPair next = static_cast<StartPair>(s.room) << 32;  // slot 1's part of the arrays begins at room
   const int capacity = s.capacity;
-  // The objects are counted from -capacity up, at the arrays' ends: the count reaching 0 is the bound on the
-  // walks (a list longer than the pool).
+  // The last object written, counted from the arrays' ends (-capacity is the first place): the walks end when
+  // the next would be 0, past the end, so that a list longer than the pool is caught with one test.
   WorldObject** const orderEnd = order + capacity;
   uint32_t* const turnedEnd = turnedOf + capacity;
-  intptr_t left = -static_cast<intptr_t>(capacity);
+  intptr_t left = -static_cast<intptr_t>(capacity) - 1;
   int copiesLeft = capacity;  // copies of the last column, all rows together
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
@@ -255,16 +255,16 @@ int buildScanIndex() {
         *p = next;
       }
       gap = place + 1;
-      *run++ = {rowAt + static_cast<int>(column), capacity + static_cast<int>(left)};
+      *run++ = {rowAt + static_cast<int>(column), capacity + 1 + static_cast<int>(left)};
       do {
-        if (++left > 0) {
+        if (++left == 0) {
           goto cannotServe;  // a list longer than the pool
         }
         const unsigned k = o->speciesIndex;
         const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
-        orderEnd[left - 1] = o;
+        orderEnd[left] = o;
         // u is never negative here, so the radius goes into both halves with one addition.
-        turnedEnd[left - 1] = e + radii;
+        turnedEnd[left] = e + radii;
         if (k == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
@@ -291,13 +291,13 @@ int buildScanIndex() {
     starts[INDEX_COLUMNS] = next;
     next = appendFar(s, next);
   }
-  *run = {0, capacity + static_cast<int>(left)};
+  *run = {0, capacity + 1 + static_cast<int>(left)};
   next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
   next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
   s.cellStarts[INDEX_CELLS] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
   appendFar(s, next);
-  s.count = capacity + static_cast<int>(left);
+  s.count = capacity + 1 + static_cast<int>(left);
   s.runCount = static_cast<int>(run - s.runs);
   return 0;
 cannotServe:
