@@ -192,6 +192,10 @@ static inline void fillFour(StartPair* starts, int place, StartPair value) {
   starts[place + 3] = value;
 }
 
+// The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
+// is used once a row, and a register for it would be taken from the walk of the cells.
+static int copiesLeft;
+
 int buildScanIndex() {
   ScanIndex& s = scanIndex;
   s.orderValid = false;
@@ -220,7 +224,7 @@ int buildScanIndex() {
   WorldObject** const orderEnd = order + capacity;
   uint32_t* const turnedEnd = turnedOf + capacity;
   intptr_t left = -static_cast<intptr_t>(capacity) - 1;
-  int copiesLeft = capacity;  // copies of the last column, all rows together
+  copiesLeft = capacity;
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
