@@ -264,11 +264,9 @@ int buildScanIndex() {
         if (++left == 0) {
           goto cannotServe;  // a list longer than the pool
         }
-        const unsigned k = o->speciesIndex;
         const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
+        const unsigned k = o->speciesIndex;
         orderEnd[left] = o;
-        // u is never negative here, so the radius goes into both halves with one addition.
-        turnedEnd[left] = e + radii;
         if (k == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
@@ -283,6 +281,8 @@ int buildScanIndex() {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           goto cannotServe;
         }
+        // u is never negative here, so the radius goes into both halves with one addition.
+        turnedEnd[left] = e + radii;
         o = o->next;
       } while (o != nullptr);
     }
