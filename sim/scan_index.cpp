@@ -264,7 +264,9 @@ int buildScanIndex() {
         if (++left == 0) {
           goto cannotServe;  // a list longer than the pool
         }
-        const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
+        // u is never negative here (nor 2^16 or more), so this is packTurned(u, v), and the radius goes into
+        // both halves with one addition.
+        const uint32_t e = static_cast<uint32_t>(o->x) * s.turnX + static_cast<uint32_t>(o->y) * s.turnY;
         const unsigned k = o->speciesIndex;
         orderEnd[left] = o;
         if (k == 0) {
@@ -281,7 +283,6 @@ int buildScanIndex() {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           goto cannotServe;
         }
-        // u is never negative here, so the radius goes into both halves with one addition.
         turnedEnd[left] = e + radii;
         o = o->next;
       } while (o != nullptr);
