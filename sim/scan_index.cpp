@@ -203,9 +203,18 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
   const StartPair* source = &s.cellStarts[from * INDEX_STRIDE];
   StartPair* target = &s.cellStarts[to * INDEX_STRIDE];
   const StartPair shift = next - source[0];
+#if ZOA_X86_LANES
+  static_assert(INDEX_COLUMNS % 2 == 0);
+  const __m128i shifts = _mm_set1_epi64x(static_cast<long long>(shift));
+  for (int place = 0; place < INDEX_COLUMNS; place += 2) {
+    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + place));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + place), _mm_add_epi64(pair, shifts));
+  }
+#else
   for (int place = 0; place < INDEX_COLUMNS; place++) {
     target[place] = source[place] + shift;
   }
+#endif
   next = copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
   target[INDEX_COLUMNS] = next;
   return appendFar(s, next);
