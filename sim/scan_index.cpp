@@ -273,10 +273,10 @@ int buildScanIndex() {
       const unsigned k = o->speciesIndex;
       if (k < ACTIVE_SLOTS) {
         const int x = o->x - WORLD_WIDTH;
-        const uint32_t n = slotPart(next, static_cast<int>(k));
+        const uint32_t n = k == 0 ? static_cast<uint32_t>(next) : static_cast<uint32_t>(next >> 32);
         entries[n] = packTurned(x + o->y, x - o->y);
         animals[n] = const_cast<WorldObject*>(o);
-        next += ONE_ENTRY[k];
+        next += k == 0 ? ONE_ENTRY[0] : ONE_ENTRY[1];
       }
     }
     StartPair* gap = starts + 1;  // the first place whose start is not written yet
