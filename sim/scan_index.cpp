@@ -220,13 +220,13 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
   return appendFar(s, next);
 }
 
-// Writes a start pair at place and the three after it: a gap of up to four places in one go (places past the
+// Writes a start pair at places and the three after it: a gap of up to four places in one go (places past the
 // gap are written again later).
-static inline void fillFour(StartPair* starts, int place, StartPair value) {
-  starts[place] = value;
-  starts[place + 1] = value;
-  starts[place + 2] = value;
-  starts[place + 3] = value;
+static inline void fillFour(StartPair* places, StartPair value) {
+  places[0] = value;
+  places[1] = value;
+  places[2] = value;
+  places[3] = value;
 }
 
 // The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
@@ -291,7 +291,7 @@ int buildScanIndex() {
         continue;
       }
       StartPair* const place = starts + column + 1;
-      fillFour(gap, 0, next);
+      fillFour(gap, next);
       for (StartPair* p = gap + 4; p <= place; p++) {
         *p = next;
       }
@@ -325,7 +325,7 @@ int buildScanIndex() {
       } while (o != nullptr);
     }
     for (; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
-      fillFour(gap, 0, next);
+      fillFour(gap, next);
     }
     starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
