@@ -6,6 +6,11 @@
 #include <cstring>
 #include <new>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define ZOA_X86_LANES 1
+#endif
+
 #include "sim/engine.h"
 
 ScanIndex scanIndex;
@@ -131,17 +136,40 @@ static inline uint32_t slotPart(StartPair next, int k) {
 }
 constexpr StartPair ONE_ENTRY[ACTIVE_SLOTS] = {1, StartPair{1} << 32};
 
-// Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates.
+// Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates. The
+// halves of an entry wrap on their own, as packTurned wraps them, so a block of entries moves with one
+// addition of 16-bit lanes. The last block may run up to three entries past the copy (with whatever follows
+// the source, moved the same way): every copy is followed by far entries, which are written over them. The
+// source lies before the copy, so no entry of it is written before it is read.
 static void copyShifted(ScanIndex& s, uint32_t from, uint32_t to, uint32_t count, int du, int dv) {
   const uint32_t* source = s.entries[0] + from;
   uint32_t* target = s.entries[0] + to;
-  WorldObject* const* sourceAnimals = s.animals[0] + from;
-  WorldObject** targetAnimals = s.animals[0] + to;
+#if ZOA_X86_LANES
+  const __m128i shift = _mm_set1_epi32(static_cast<int>(packTurned(du, dv)));
+  for (uint32_t i = 0; i < count; i += 4) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_add_epi16(block, shift));
+  }
+#else
   for (uint32_t i = 0; i < count; i++) {
     const uint32_t e = source[i];
     target[i] = packTurned(static_cast<int16_t>(e) + du, static_cast<int16_t>(e >> 16) + dv);
-    targetAnimals[i] = sourceAnimals[i];
   }
+#endif
+  // The animals two at a time, the last pair ending at the copy's last (it may write one animal again).
+  WorldObject* const* sourceAnimals = s.animals[0] + from;
+  WorldObject** targetAnimals = s.animals[0] + to;
+  if (count < 2) {
+    if (count != 0) {
+      targetAnimals[0] = sourceAnimals[0];
+    }
+    return;
+  }
+  constexpr size_t PAIR = 2 * sizeof(WorldObject*);
+  for (uint32_t i = 0; i < count - 2; i += 2) {
+    std::memcpy(targetAnimals + i, sourceAnimals + i, PAIR);
+  }
+  std::memcpy(targetAnimals + count - 2, sourceAnimals + count - 2, PAIR);
 }
 
 // Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); returns the next
@@ -175,22 +203,35 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
   const StartPair* source = &s.cellStarts[from * INDEX_STRIDE];
   StartPair* target = &s.cellStarts[to * INDEX_STRIDE];
   const StartPair shift = next - source[0];
+#if ZOA_X86_LANES
+  static_assert(INDEX_COLUMNS % 2 == 0);
+  const __m128i shifts = _mm_set1_epi64x(static_cast<long long>(shift));
+  for (int place = 0; place < INDEX_COLUMNS; place += 2) {
+    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + place));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + place), _mm_add_epi64(pair, shifts));
+  }
+#else
   for (int place = 0; place < INDEX_COLUMNS; place++) {
     target[place] = source[place] + shift;
   }
+#endif
   next = copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
   target[INDEX_COLUMNS] = next;
   return appendFar(s, next);
 }
 
-// Writes a start pair at place and the three after it: a gap of up to four places in one go (places past the
+// Writes a start pair at places and the three after it: a gap of up to four places in one go (places past the
 // gap are written again later).
-static inline void fillFour(StartPair* starts, int place, StartPair value) {
-  starts[place] = value;
-  starts[place + 1] = value;
-  starts[place + 2] = value;
-  starts[place + 3] = value;
+static inline void fillFour(StartPair* places, StartPair value) {
+  places[0] = value;
+  places[1] = value;
+  places[2] = value;
+  places[3] = value;
 }
+
+// The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
+// is used once a row, and a register for it would be taken from the walk of the cells.
+static int copiesLeft;
 
 int buildScanIndex() {
   ScanIndex& s = scanIndex;
@@ -214,9 +255,13 @@ int buildScanIndex() {
   uint32_t* const turnedOf = s.turned;
   CellRun* run = s.runs;
   StartPair next = static_cast<StartPair>(s.room) << 32;  // slot 1's part of the arrays begins at room
-  int objects = 0;
   const int capacity = s.capacity;
-  int copiesLeft = capacity;  // copies of the last column, all rows together
+  // The last object written, counted from the arrays' ends (-capacity is the first place): the walks end when
+  // the next would be 0, past the end, so that a list longer than the pool is caught with one test.
+  WorldObject** const orderEnd = order + capacity;
+  uint32_t* const turnedEnd = turnedOf + capacity;
+  intptr_t left = -static_cast<intptr_t>(capacity) - 1;
+  copiesLeft = capacity;
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
@@ -228,13 +273,13 @@ int buildScanIndex() {
       const unsigned k = o->speciesIndex;
       if (k < ACTIVE_SLOTS) {
         const int x = o->x - WORLD_WIDTH;
-        const uint32_t n = slotPart(next, static_cast<int>(k));
+        const uint32_t n = k == 0 ? static_cast<uint32_t>(next) : static_cast<uint32_t>(next >> 32);
         entries[n] = packTurned(x + o->y, x - o->y);
         animals[n] = const_cast<WorldObject*>(o);
-        next += ONE_ENTRY[k];
+        next += k == 0 ? ONE_ENTRY[0] : ONE_ENTRY[1];
       }
     }
-    int place = 1;  // the next place whose start is not written yet
+    StartPair* gap = starts + 1;  // the first place whose start is not written yet
     const int rowAt = indexRow * INDEX_STRIDE + 1;
     while (filled != 0) {
       const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
@@ -245,21 +290,22 @@ int buildScanIndex() {
         s.filledCells[row] &= ~(uint64_t{1} << column);
         continue;
       }
-      fillFour(starts, place, next);
-      for (int p = place + 4; p <= static_cast<int>(column) + 1; p++) {
-        starts[p] = next;
+      StartPair* const place = starts + column + 1;
+      fillFour(gap, next);
+      for (StartPair* p = gap + 4; p <= place; p++) {
+        *p = next;
       }
-      place = static_cast<int>(column) + 2;
-      *run++ = {rowAt + static_cast<int>(column), objects};
+      gap = place + 1;
+      *run++ = {rowAt + static_cast<int>(column), capacity + 1 + static_cast<int>(left)};
       do {
-        if (objects >= capacity) {
+        if (++left == 0) {
           goto cannotServe;  // a list longer than the pool
         }
+        // u is never negative here (nor 2^16 or more), so this is packTurned(u, v), and the radius goes into
+        // both halves with one addition.
+        const uint32_t e = static_cast<uint32_t>(o->x) * s.turnX + static_cast<uint32_t>(o->y) * s.turnY;
         const unsigned k = o->speciesIndex;
-        const uint32_t e = packTurned(o->x + o->y, o->x - o->y);
-        order[objects] = o;
-        // u is never negative here, so the radius goes into both halves with one addition.
-        turnedOf[objects++] = e + radii;
+        orderEnd[left] = o;
         if (k == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
@@ -274,11 +320,12 @@ int buildScanIndex() {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           goto cannotServe;
         }
+        turnedEnd[left] = e + radii;
         o = o->next;
       } while (o != nullptr);
     }
-    for (; place <= INDEX_COLUMNS - 1; place += 4) {
-      fillFour(starts, place, next);
+    for (; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
+      fillFour(gap, next);
     }
     starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
@@ -286,13 +333,13 @@ int buildScanIndex() {
     starts[INDEX_COLUMNS] = next;
     next = appendFar(s, next);
   }
-  *run = {0, objects};
+  *run = {0, capacity + 1 + static_cast<int>(left)};
   next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
   next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
   s.cellStarts[INDEX_CELLS] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
   appendFar(s, next);
-  s.count = objects;
+  s.count = capacity + 1 + static_cast<int>(left);
   s.runCount = static_cast<int>(run - s.runs);
   return 0;
 cannotServe:

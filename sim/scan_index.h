@@ -74,6 +74,12 @@ struct ScanIndex {
   uint8_t* census = nullptr;
   uint32_t* kinNear = nullptr;  // an animal's near kin as census bits (see the census), 0 when not kept
   int count = 0;
+  // The factors that turn a position: x * turnX + y * turnY is packTurned(x + y, x - y) while x + y is at
+  // least 0 and below 2^16. They are read from memory rather than written as constants so that each is one
+  // multiplication: a constant factor would be expanded into shifts, additions and copies, which take more
+  // instructions and registers in the walk of the lists.
+  uint32_t turnX = 0x10001;
+  uint32_t turnY = 0xFFFF0001;
   CellRun* runs = nullptr;
   int runCount = 0;
   // The census index: per active slot, the animals of every cell of the bordered grid. cellStarts[(row + 1) *
