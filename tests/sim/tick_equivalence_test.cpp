@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/scan_index.h"
 #include "sim_fixture.h"
 
 // The census exactly as the rules say it: nine cells, row by row, each list from its head, every animal
@@ -288,6 +289,29 @@ TEST_F(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
   };
   for (int seed : {3, 77, 500}) {
     expectSameRuns(seed, 8, 3, 400, change);
+  }
+}
+
+// Lists come from files as well: a list that loops (longer than the pool) must make the index refuse to
+// serve, without writing past its arrays, in a middle column as in the edge columns whose records are copied.
+TEST_F(TickEquivalenceTest, AListThatLoopsIsRefusedByTheIndex) {
+  for (int column : {17, CELL_COLUMNS - 1, 0}) {
+    resetEnvironment();
+    for (int i = 0; i < 3; i++) {
+      addAnimal(i % 2, column * CELL_SIZE + i, 50 + i);
+    }
+    addPlant(column * CELL_SIZE + 4, 52);
+    WorldObject* head = environment.cells[6][column];
+    WorldObject* last = head;
+    while (last->next != nullptr) {
+      last = last->next;
+    }
+    last->next = head;  // the loop
+    forgetScanOrder();
+    EXPECT_EQ(buildScanIndex(), -1) << "column " << column;
+    last->next = nullptr;
+    forgetScanOrder();
+    EXPECT_EQ(buildScanIndex(), 0) << "column " << column;
   }
 }
 
