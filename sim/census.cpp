@@ -41,6 +41,18 @@ static inline unsigned fromSetBit(unsigned mask, int r) {
   return mask;
 }
 
+// Slot k's half of a start pair, read alone. (Both slots' entries and animals share one array each, so the
+// half is an index into entries[0] and animals[0] for either slot.)
+static inline uint32_t startOf(const StartPair* pair, unsigned k) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint32_t half;
+    std::memcpy(&half, reinterpret_cast<const char*>(pair) + sizeof half * k, sizeof half);
+    return half;
+  } else {
+    return static_cast<uint32_t>(*pair >> (32 * k));
+  }
+}
+
 // Blocks of four entries: the 128-bit lanes every x86-64 processor has, or a plain loop elsewhere.
 namespace narrow {
 #if ZOA_X86_LANES
