@@ -88,12 +88,11 @@ void forgetScanOrder();
 inline void payMetabolism(Animal* animal) {
   // Fraction and metabolism are small and never negative: the arithmetic is unsigned, and the loss can pass
   // only the lower end of the energy's range. (Most animals are moving.)
-  unsigned cost = animal->energyFraction;
+  unsigned use = animal->metabolism;
   if (__builtin_expect(animal->speed == 0, 0)) {
-    cost += animal->metabolism / 2u + 1u;
-  } else {
-    cost += animal->metabolism;
+    use = use / 2u + 1u;
   }
+  const unsigned cost = animal->energyFraction + use;
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
   int16_t energy;
   if (__builtin_sub_overflow(animal->energy, static_cast<int16_t>(cost / 32u), &energy)) {
