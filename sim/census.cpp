@@ -63,13 +63,23 @@ static inline Lanes lanesOf(uint32_t packed) {
   return _mm_set1_epi32(static_cast<int>(packed));
 }
 
-static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+// A block of entries held in lanes, for a loop that tests the same blocks over and over.
+typedef __m128i Block;
+
+static inline Block loadBlock(const uint32_t* entries) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+}
+
+static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, Block block) {
   const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(object, block), twiceRadius);
   // An entry is near when both its halves are 0: its 32 bits all zero, then all ones; their signs make the
   // mask.
   return static_cast<unsigned>(
       _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(beyond, _mm_setzero_si128()))));
+}
+
+static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
+  return blockMaskOf(object, twiceRadius, loadBlock(entries));
 }
 #else
 struct Lanes {
@@ -82,6 +92,16 @@ static inline Lanes lanesOf(uint32_t packed) {
   return Lanes{static_cast<uint16_t>(packed), static_cast<uint16_t>(packed >> 16)};
 }
 
+struct Block {
+  uint32_t entries[BLOCK];
+};
+
+static inline Block loadBlock(const uint32_t* entries) {
+  Block block;
+  std::memcpy(block.entries, entries, sizeof block.entries);
+  return block;
+}
+
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
   unsigned mask = 0;
   for (int i = 0; i < BLOCK; i++) {
@@ -90,6 +110,10 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t
     mask |= static_cast<unsigned>(du <= twiceRadius.u && dv <= twiceRadius.v) << i;
   }
   return mask;
+}
+
+static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, const Block& block) {
+  return blockMask(object, twiceRadius, block.entries);
 }
 #endif
 
@@ -123,11 +147,20 @@ static inline Lanes lanesOf(uint32_t packed) {
   return _mm256_set1_epi32(static_cast<int>(packed));
 }
 
-static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
-  const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries));
+typedef __m256i Block;
+
+static inline Block loadBlock(const uint32_t* entries) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries));
+}
+
+static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, Block block) {
   const __m256i beyond = _mm256_subs_epu16(_mm256_sub_epi16(object, block), twiceRadius);
   return static_cast<unsigned>(
       _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(beyond, _mm256_setzero_si256()))));
+}
+
+static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
+  return blockMaskOf(object, twiceRadius, loadBlock(entries));
 }
 
 static inline int countBits(unsigned mask) {
