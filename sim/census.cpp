@@ -81,6 +81,20 @@ static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, Block block)
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
   return blockMaskOf(object, twiceRadius, loadBlock(entries));
 }
+
+// The masks of three blocks side by side, bit BLOCK * r + i for entry i of block r, with one mask
+// instruction. An entry's distances (see blockMaskOf) are packed to a byte with saturation, which keeps 0 as
+// 0 and anything else as not 0; the packing already lays the bytes out in entry order. The fourth block
+// packed is never near.
+static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, Block block0, Block block1,
+                                        Block block2) {
+  const __m128i beyond0 = _mm_subs_epu16(_mm_sub_epi16(object, block0), twiceRadius);
+  const __m128i beyond1 = _mm_subs_epu16(_mm_sub_epi16(object, block1), twiceRadius);
+  const __m128i beyond2 = _mm_subs_epu16(_mm_sub_epi16(object, block2), twiceRadius);
+  const __m128i bytes =
+      _mm_packs_epi16(_mm_packs_epi32(beyond0, beyond1), _mm_packs_epi32(beyond2, _mm_set1_epi32(-1)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+}
 #else
 struct Lanes {
   uint16_t u;
@@ -114,6 +128,12 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t
 
 static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, const Block& block) {
   return blockMask(object, twiceRadius, block.entries);
+}
+
+static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, const Block& block0,
+                                        const Block& block1, const Block& block2) {
+  return blockMaskOf(object, twiceRadius, block0) | blockMaskOf(object, twiceRadius, block1) << BLOCK |
+         blockMaskOf(object, twiceRadius, block2) << (2 * BLOCK);
 }
 #endif
 
@@ -161,6 +181,21 @@ static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, Block block)
 
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
   return blockMaskOf(object, twiceRadius, loadBlock(entries));
+}
+
+// The masks of three blocks side by side, bit BLOCK * r + i for entry i of block r, with one mask
+// instruction. An entry's distances (see blockMaskOf) are packed to a byte with saturation, which keeps 0 as
+// 0 and anything else as not 0. Packing works within each half of the lanes: the half-blocks' four bytes are
+// then put back in entry order, the fourth block's (never near) last.
+static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, Block block0, Block block1,
+                                        Block block2) {
+  const __m256i beyond0 = _mm256_subs_epu16(_mm256_sub_epi16(object, block0), twiceRadius);
+  const __m256i beyond1 = _mm256_subs_epu16(_mm256_sub_epi16(object, block1), twiceRadius);
+  const __m256i beyond2 = _mm256_subs_epu16(_mm256_sub_epi16(object, block2), twiceRadius);
+  const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(beyond0, beyond1),
+                                           _mm256_packs_epi32(beyond2, _mm256_set1_epi32(-1)));
+  const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ordered, _mm256_setzero_si256())));
 }
 
 static inline int countBits(unsigned mask) {
