@@ -85,6 +85,11 @@ int indexedInteractionPass();
 void forgetScanOrder();
 
 // Behaviour of an animal
+// An energy loss past the lower end of the range stops there. (Out of line: it never happens in a run that
+// starts from sane records.)
+[[gnu::cold, gnu::noinline]] inline void starveToLowest(Animal* animal) {
+  animal->energy = INT16_MIN;
+}
 inline void payMetabolism(Animal* animal) {
   // Fraction and metabolism are small and never negative: the arithmetic is unsigned, and the loss can pass
   // only the lower end of the energy's range. (Most animals are moving.)
@@ -95,8 +100,10 @@ inline void payMetabolism(Animal* animal) {
   const unsigned cost = animal->energyFraction + use;
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
   int16_t energy;
-  if (__builtin_sub_overflow(animal->energy, static_cast<int16_t>(cost / 32u), &energy)) {
-    energy = INT16_MIN;
+  if (__builtin_expect(__builtin_sub_overflow(animal->energy, static_cast<int16_t>(cost / 32u), &energy),
+                       0)) {
+    starveToLowest(animal);
+    return;
   }
   animal->energy = energy;
 }
