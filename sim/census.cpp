@@ -260,6 +260,15 @@ unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int ra
   return mask;
 }
 
+unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius, int wide) {
+#if ZOA_X86_LANES
+  if (wide != 0 && wideLanesUsable()) {
+    return wide::threeBlockMaskAt(us, vs, ou, ov, radius);
+  }
+#endif
+  return narrow::threeBlockMaskAt(us, vs, ou, ov, radius);
+}
+
 unsigned squareMaskWide(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
 #if ZOA_X86_LANES
   if (wideLanesUsable()) {

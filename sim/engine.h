@@ -68,6 +68,10 @@ constexpr int NEAR_LANES = 8;
 unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskWide(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
+// The count's test of three blocks at once, over 3 * NEAR_LANES entries in three groups of NEAR_LANES: with
+// blocks of eight (wide 1, where the processor can) bit 8 * g + i stands for entry i of group g, with blocks
+// of four bit 4 * g + i for entry i < 4 of group g.
+unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius, int wide);
 // The census takes blocks of eight entries when the processor can (wideCensusAvailable); useWideCensus(0)
 // keeps it to blocks of four, so that the two can be compared.
 int wideCensusAvailable();

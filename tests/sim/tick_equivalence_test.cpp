@@ -362,3 +362,41 @@ TEST(SquareMaskTest, BlocksAgreeWithTheScalarTestAndTheDistanceRule) {
     }
   }
 }
+
+TEST(SquareMaskTest, ThreeBlocksAtOnceKeepTheEntryOrder) {
+  // The count tests three blocks with one mask; JOIN reads its leader from the bit order, so each bit must
+  // stand for its own entry.
+  uint16_t state = 99;
+  auto next = [&state](int n) {
+    state = static_cast<uint16_t>(state * 25891u + 5477u);
+    return static_cast<int>((static_cast<uint32_t>(state) * static_cast<uint32_t>(n)) >> 16);
+  };
+  constexpr int ENTRIES = 3 * NEAR_LANES;
+  for (int radius = 0; radius <= CELL_SIZE; radius++) {
+    for (int trial = 0; trial < 300; trial++) {
+      const int ox = 100 + next(50);
+      const int oy = 60 + next(40);
+      int16_t us[ENTRIES];
+      int16_t vs[ENTRIES];
+      unsigned wideRule = 0;
+      unsigned narrowRule = 0;
+      for (int i = 0; i < ENTRIES; i++) {
+        const int x = ox - 10 + next(21);
+        const int y = oy - 10 + next(21);
+        us[i] = static_cast<int16_t>(x + y);
+        vs[i] = static_cast<int16_t>(x - y);
+        const bool near = std::abs(ox - x) + std::abs(oy - y) <= radius;
+        wideRule |= static_cast<unsigned>(near) << i;
+        if (i % NEAR_LANES < 4) {
+          narrowRule |= static_cast<unsigned>(near) << (i / NEAR_LANES * 4 + i % NEAR_LANES);
+        }
+      }
+      ASSERT_EQ(threeBlockMask(us, vs, ox + oy, ox - oy, radius, 0), narrowRule)
+          << "radius " << radius << " trial " << trial;
+      if (wideCensusAvailable()) {
+        ASSERT_EQ(threeBlockMask(us, vs, ox + oy, ox - oy, radius, 1), wideRule)
+            << "radius " << radius << " trial " << trial;
+      }
+    }
+  }
+}
