@@ -193,9 +193,10 @@ static constexpr CellHeads makeCellHeads() {
 }
 static constexpr CellHeads cellHeads = makeCellHeads();
 
-// The movement step of a live record of the walked cell: true when the record stays in the cell, false when
-// it left (it is then pushed into its new cell).
-__attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) {
+// The movement step of a live record of the walked cell: true when the record stays in the cell (its position
+// is then written), false when it leaves; moved is the packed sum of the old position and the step, for
+// pushMoved.
+__attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object, uint32_t* moved) {
   object->heading = object->nextHeading;
   object->speed = object->nextSpeed;
   const unsigned steps = object->stepFraction + object->speed;
@@ -203,14 +204,13 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   const int pixels = static_cast<int>(steps / 32u);
   // (A step of no pixels writes the position back as it was.)
   const uint32_t position = packedPosition(object);
-  const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
+  *moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
-  if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
-    pushMoved(object, moved);
+  if (__builtin_expect(((*moved ^ position) & CELL_BITS) != 0, 0)) {
     return false;
   }
-  setPackedPosition(object, moved);
+  setPackedPosition(object, *moved);
   return true;
 }
 
@@ -231,72 +231,76 @@ static WorldObject** linkTo(const CellRun* run, const WorldObject* object) {
   return link;
 }
 
-// The rest of a run, from next on (not its end), once the cell's list no longer holds the records as they
-// were: those that stay are linked anew behind tail.
-__attribute__((always_inline)) inline void walkRelinking(const CellRun* run, WorldObject* const* next,
-                                                         WorldObject* const* const end, WorldObject** tail) {
-  do {
-    WorldObject* const object = *next;
+// The rest of a run, from object on, once the cell's list no longer holds the records as they were: those
+// that stay are linked anew behind tail. The records still to come are linked as they were, so each one's
+// successor is read before anything can change its next field.
+__attribute__((always_inline)) inline void walkRelinking(const CellRun* run, WorldObject* object,
+                                                         WorldObject** tail) {
+  while (object != nullptr) {
+    WorldObject* const successor = object->next;
     object->processed = 1;
     if (object->energy <= 0) {
       disposeOfDead(object);
+      object = successor;
       continue;
     }
-    if (stepStaysInCell(object)) {
+    uint32_t moved;
+    if (stepStaysInCell(object, &moved)) {
       *tail = object;
       tail = &object->next;
+    } else {
+      pushMoved(object, moved);
     }
     if (mayBeSpawningNow(object)) {
       tail = spawnAfter(object, tail, run);
     }
-  } while (++next != end);
+    object = successor;
+  }
   *tail = nullptr;
 }
 
+// Each run's records are those of its cell's list from the run's first one on, linked in scan order up to
+// the last one, whose next field is null: the walk follows the links. (A push changes only the pushed
+// record, already handled, and the head of its cell, and the run's first record is taken from the order.)
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
+  WorldObject* const* const order = s.order;
   const CellRun* run = s.runs;
-  // Runs are never empty, and the one after the last begins at the end of the order.
-  if (s.runCount > 0) {
-    // Each run begins where the one before ends.
-    WorldObject* const* next = s.order + run->begin;
-    WorldObject* const* const last = s.order + s.count;
+  const CellRun* const lastRun = run + s.runCount;
+  for (; run != lastRun; run++) {
+    WorldObject* object = order[run->begin];
+    // While every record stays, the list holds the run as it was.
+    WorldObject** tail;
+    WorldObject* successor;
     do {
-      WorldObject* const* const end = next + static_cast<unsigned>(run[1].begin - run->begin);
-      // While every record stays, the list holds the run as it was.
-      WorldObject** tail;
-      do {
-        WorldObject* const object = *next;
-        object->processed = 1;
-        if (__builtin_expect(object->energy <= 0, 0)) {
-          tail = linkTo(run, object);
-          disposeOfDead(object);
-          goto relinking;
-        }
-        if (__builtin_expect(!stepStaysInCell(object), 0)) {
-          tail = linkTo(run, object);
-          if (mayBeSpawningNow(object)) {
-            tail = spawnAfter(object, tail, run);
-          }
-          goto relinking;
-        }
-        if (mayBeSpawningNow(object)) {
-          tail = spawnAfter(object, &object->next, run);
-          goto relinking;
-        }
-      } while (++next != end);
-      goto nextRun;
-    relinking:
-      if (++next != end) {
-        walkRelinking(run, next, end, tail);
-        next = end;
-      } else {
-        *tail = nullptr;
+      object->processed = 1;
+      if (__builtin_expect(object->energy <= 0, 0)) {
+        successor = object->next;
+        tail = linkTo(run, object);
+        disposeOfDead(object);
+        goto relinking;
       }
-    nextRun:
-      run++;
-    } while (next != last);
+      uint32_t moved;
+      if (__builtin_expect(!stepStaysInCell(object, &moved), 0)) {
+        successor = object->next;
+        tail = linkTo(run, object);
+        pushMoved(object, moved);
+        if (mayBeSpawningNow(object)) {
+          tail = spawnAfter(object, tail, run);
+        }
+        goto relinking;
+      }
+      if (mayBeSpawningNow(object)) {
+        successor = object->next;
+        tail = spawnAfter(object, &object->next, run);
+        goto relinking;
+      }
+      object = object->next;
+    } while (object != nullptr);
+    continue;
+  relinking:
+    walkRelinking(run, successor, tail);
   }
   endScanNotes();
 }
