@@ -117,9 +117,14 @@ constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_
 struct MoveTables {
   uint32_t steps[256];
   int16_t spawnEnergy[256];
+  // The row of cell heads that holds each y of the torus.
+  WorldObject** cellRow[WORLD_HEIGHT];
 };
 static MoveTables makeMoveTables() {
   MoveTables tables{};
+  for (int y = 0; y < WORLD_HEIGHT; y++) {
+    tables.cellRow[y] = environment.cells[y / CELL_SIZE];
+  }
   for (int value = 0; value < 256; value++) {
     const int heading = value & 7;
     tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
@@ -146,18 +151,32 @@ inline void setPackedPosition(WorldObject* object, uint32_t position) {
 // block of eight pixels in x or y lands, wrapped or not, in another cell: a step is at most 15 pixels, and
 // the torus is more than two cells wide and high.)
 __attribute__((always_inline)) inline void pushMoved(WorldObject* object, uint32_t moved) {
-  // Each coordinate's sum is within -15..286, so the word read as a signed number is the low sum plus 65536
-  // times the high one (a low sum below zero borrowed from the high half): the low sum is the word's low
-  // half, and the high one is the word rounded to the nearest multiple of 65536.
-  const int low = static_cast<int16_t>(moved);
-  const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
-  const int newX = X_SHIFT == 0 ? low : high;
-  const int newY = X_SHIFT == 0 ? high : low;
-  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
-  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
-  object->x = static_cast<int16_t>(x);
-  object->y = static_cast<int16_t>(y);
-  pushIntoCell(object, y / CELL_SIZE, x / CELL_SIZE);
+  unsigned x = (moved >> X_SHIFT) & 0xFFFFu;
+  unsigned y = (moved >> Y_SHIFT) & 0xFFFFu;
+  if (__builtin_expect(x < static_cast<unsigned>(WORLD_WIDTH) && y < static_cast<unsigned>(WORLD_HEIGHT),
+                       1)) {
+    // Both halves on the torus: no coordinate went below zero, so none borrowed, and the word is the
+    // position.
+    setPackedPosition(object, moved);
+  } else {
+    // Each coordinate's sum is within -15..286, so the word read as a signed number is the low sum plus
+    // 65536 times the high one (a low sum below zero borrowed from the high half): the low sum is the word's
+    // low half, and the high one is the word rounded to the nearest multiple of 65536.
+    const int low = static_cast<int16_t>(moved);
+    const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
+    x = static_cast<unsigned>(wrapCoordinate(X_SHIFT == 0 ? low : high, WORLD_WIDTH));
+    y = static_cast<unsigned>(wrapCoordinate(X_SHIFT == 0 ? high : low, WORLD_HEIGHT));
+    object->x = static_cast<int16_t>(x);
+    object->y = static_cast<int16_t>(y);
+  }
+  // pushIntoCell, with the head found through the row of y.
+  WorldObject** const head = moveTables.cellRow[y] + x / CELL_SIZE;
+  WorldObject* const first = *head;
+  object->next = first;
+  *head = object;
+  if (first == nullptr) {
+    scanIndex.filledCells[y / CELL_SIZE] |= uint64_t{1} << (x / CELL_SIZE);
+  }
 }
 
 // The spawning test of a record that may spawn, in the cell of run; a child in that cell goes right after its
