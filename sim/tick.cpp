@@ -119,11 +119,21 @@ struct MoveTables {
   int16_t spawnEnergy[256];
   // The row of cell heads that holds each y of the torus.
   WorldObject** cellRow[WORLD_HEIGHT];
+  // The notes of the filled cells of that row.
+  uint64_t* filledRow[WORLD_HEIGHT];
+  // The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
+  WorldObject** cellHead[INDEX_CELLS];
 };
 static MoveTables makeMoveTables() {
   MoveTables tables{};
   for (int y = 0; y < WORLD_HEIGHT; y++) {
     tables.cellRow[y] = environment.cells[y / CELL_SIZE];
+    tables.filledRow[y] = &scanIndex.filledCells[y / CELL_SIZE];
+  }
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      tables.cellHead[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
+    }
   }
   for (int value = 0; value < 256; value++) {
     const int heading = value & 7;
@@ -175,7 +185,7 @@ __attribute__((always_inline)) inline void pushMoved(WorldObject* object, uint32
   object->next = first;
   *head = object;
   if (first == nullptr) {
-    scanIndex.filledCells[y / CELL_SIZE] |= uint64_t{1} << (x / CELL_SIZE);
+    *moveTables.filledRow[y] |= uint64_t{1} << (x / CELL_SIZE);
   }
 }
 
@@ -196,21 +206,6 @@ __attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, W
   pushIntoCell(child, row, column);
   return tail;
 }
-
-// The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
-struct CellHeads {
-  WorldObject** of[INDEX_CELLS];
-};
-static constexpr CellHeads makeCellHeads() {
-  CellHeads heads{};
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      heads.of[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
-    }
-  }
-  return heads;
-}
-static constexpr CellHeads cellHeads = makeCellHeads();
 
 // The movement step of a live record of the walked cell: true when the record stays in the cell (its position
 // is then written), false when it leaves; moved is the packed sum of the old position and the step, for
@@ -243,7 +238,7 @@ __attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* o
 // The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
 // and the records before it.
 static WorldObject** linkTo(const CellRun* run, const WorldObject* object) {
-  WorldObject** link = cellHeads.of[run->at];
+  WorldObject** link = moveTables.cellHead[run->at];
   while (*link != object) {
     link = &(*link)->next;
   }
