@@ -111,9 +111,9 @@ constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
 // The bits of a packed position above the three that tell the pixel within its cell.
 constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
 
-// Tables of the pass by a record's byte fields. The steps take every value of the heading's byte: a damaged
-// heading steps as its low three bits say. spawnEnergy is ten times each spawn threshold, the energy a record
-// must exceed to spawn.
+// Tables of the pass, all behind one base address: by a record's byte fields, by y and by entry of the scan
+// order's grid. The steps take every value of the heading's byte: a damaged heading steps as its low three
+// bits say. spawnEnergy is ten times each spawn threshold, the energy a record must exceed to spawn.
 struct MoveTables {
   uint32_t steps[256];
   int16_t spawnEnergy[256];
