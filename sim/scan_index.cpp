@@ -248,7 +248,7 @@ int buildScanIndex() {
   s.tracking = false;
   // Main rows first, then the two copied rows at the end of the arrays (a census reads the three rows around
   // a cell through the table of starts, wherever they lie).
-  const uint32_t radii = packTurned(radius, radius);
+  s.turnedRadii = packTurned(radius, radius);
   uint32_t* const entries = s.entries[0];
   WorldObject** const animals = s.animals[0];
   WorldObject** const order = s.order;
@@ -292,8 +292,13 @@ int buildScanIndex() {
       }
       StartPair* const place = starts + column + 1;
       fillFour(gap, next);
-      for (StartPair* p = gap + 4; p <= place; p++) {
-        *p = next;
+      if (gap + 4 <= place) {
+        // A longer gap: four more places, then one at a time (places past the cell's own are written again
+        // later).
+        fillFour(gap + 4, next);
+        for (StartPair* p = gap + 8; p <= place; p++) {
+          *p = next;
+        }
       }
       gap = place + 1;
       *run++ = {rowAt + static_cast<int>(column), capacity + 1 + static_cast<int>(left)};
@@ -320,7 +325,7 @@ int buildScanIndex() {
           // The index serves the two slots that take part in a run; animals of any other slot read the lists.
           goto cannotServe;
         }
-        turnedEnd[left] = e + radii;
+        turnedEnd[left] = e + s.turnedRadii;
         o = o->next;
       } while (o != nullptr);
     }
