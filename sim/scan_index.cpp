@@ -229,6 +229,18 @@ static inline void fillFour(StartPair* places, StartPair value) {
   places[3] = value;
 }
 
+// The lowest set bit of bits, which is not 0. On x86-64 with GCC or Clang a bit scan gives it in a 64-bit
+// register as it is: the compilers' own count of zeros clears the register first and widens the result.
+static inline size_t lowestColumn(uint64_t bits) {
+#if ZOA_X86_LANES
+  uint64_t column;
+  asm("bsfq %1, %0" : "=r"(column) : "rm"(bits) : "cc");
+  return column;
+#else
+  return static_cast<size_t>(std::countr_zero(bits));
+#endif
+}
+
 // The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
 // is used once a row, and a register for it would be taken from the walk of the cells.
 static int copiesLeft;
@@ -282,7 +294,7 @@ int buildScanIndex() {
     StartPair* gap = starts + 1;  // the first place whose start is not written yet
     const int rowAt = indexRow * INDEX_STRIDE + 1;
     while (filled != 0) {
-      const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
+      const size_t column = lowestColumn(filled);
       filled &= filled - 1;
       WorldObject* o = heads[column];
       if (o == nullptr) {
