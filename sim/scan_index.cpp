@@ -2,6 +2,7 @@
 // and of sprouting, and the writing of both from the notes.
 #include "sim/scan_index.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -321,21 +322,26 @@ int buildScanIndex() {
         // u is never negative here (nor 2^16 or more), so this is packTurned(u, v), and the radius goes into
         // both halves with one addition.
         const uint32_t e = static_cast<uint32_t>(o->x) * s.turnX + static_cast<uint32_t>(o->y) * s.turnY;
-        const unsigned k = o->speciesIndex;
         orderEnd[left] = o;
-        if (k == 0) {
+        // Slot 0, the usual case, is one comparison with memory. The others read the slot again past a fence
+        // that emits nothing: it keeps the compiler from loading the slot into a register for all the tests.
+        if (o->speciesIndex == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
           animals[n] = o;
           next += ONE_ENTRY[0];
-        } else if (k == 1) {
-          const uint32_t n = static_cast<uint32_t>(next >> 32);
-          entries[n] = e;
-          animals[n] = o;
-          next += ONE_ENTRY[1];
-        } else if (k != PLANT_INDEX) {
-          // The index serves the two slots that take part in a run; animals of any other slot read the lists.
-          goto cannotServe;
+        } else {
+          std::atomic_signal_fence(std::memory_order_seq_cst);
+          if (o->speciesIndex == 1) {
+            const uint32_t n = static_cast<uint32_t>(next >> 32);
+            entries[n] = e;
+            animals[n] = o;
+            next += ONE_ENTRY[1];
+          } else if (o->speciesIndex != PLANT_INDEX) {
+            // The index serves the two slots that take part in a run; animals of any other slot read the
+            // lists.
+            goto cannotServe;
+          }
         }
         turnedEnd[left] = e + s.turnedRadii;
         o = o->next;
