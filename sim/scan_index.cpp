@@ -292,7 +292,9 @@ int buildScanIndex() {
         next += k == 0 ? ONE_ENTRY[0] : ONE_ENTRY[1];
       }
     }
-    StartPair* gap = starts + 1;  // the first place whose start is not written yet
+    // The first place whose start is not written yet is gapEnd - 3: a filled cell writes the four places from
+    // there, the last of them gapEnd.
+    size_t gapEnd = 4;
     const int rowAt = indexRow * INDEX_STRIDE + 1;
     while (filled != 0) {
       const size_t column = lowestColumn(filled);
@@ -303,17 +305,16 @@ int buildScanIndex() {
         s.filledCells[row] &= ~(uint64_t{1} << column);
         continue;
       }
-      StartPair* const place = starts + column + 1;
-      fillFour(gap, next);
-      if (gap + 4 <= place) {
-        // A longer gap: four more places, then one at a time (places past the cell's own are written again
-        // later).
-        fillFour(gap + 4, next);
-        for (StartPair* p = gap + 8; p <= place; p++) {
-          *p = next;
+      fillFour(starts + gapEnd - 3, next);
+      if (column >= gapEnd) {
+        // A longer gap: four more places, then one at a time up to the cell's own, column + 1 (places past it
+        // are written again later).
+        fillFour(starts + gapEnd + 1, next);
+        for (size_t c = gapEnd + 4; c <= column; c++) {
+          starts[c + 1] = next;
         }
       }
-      gap = place + 1;
+      gapEnd = column + 5;
       *run++ = {rowAt + static_cast<int>(column), capacity + 1 + static_cast<int>(left)};
       do {
         if (++left == 0) {
@@ -347,7 +348,7 @@ int buildScanIndex() {
         o = o->next;
       } while (o != nullptr);
     }
-    for (; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
+    for (StartPair* gap = starts + gapEnd - 3; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
       fillFour(gap, next);
     }
     starts[INDEX_COLUMNS - 1] = next;
