@@ -193,8 +193,10 @@ const uint32_t farBlock[FAR_ENTRIES] = {packTurned(FAR_AWAY, FAR_AWAY), packTurn
 
 // Far entries at next for both slots; returns the next entries past them.
 static inline StartPair appendFar(ScanIndex& s, StartPair next) {
-  std::memcpy(s.entries[0] + slotPart(next, 0), farBlock, sizeof farBlock);
-  std::memcpy(s.entries[0] + slotPart(next, 1), farBlock, sizeof farBlock);
+  uint32_t* const entries =
+      s.entries[0];  // read once: the copies could write over it, for all the compiler knows
+  std::memcpy(entries + slotPart(next, 0), farBlock, sizeof farBlock);
+  std::memcpy(entries + slotPart(next, 1), farBlock, sizeof farBlock);
   return next + FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
 }
 
@@ -348,10 +350,12 @@ int buildScanIndex() {
         o = o->next;
       } while (o != nullptr);
     }
-    for (StartPair* gap = starts + gapEnd - 3; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
-      fillFour(gap, next);
+    // The places from the gap on, up to INDEX_COLUMNS - 1, the copy of the first column (up to three past it
+    // are written again later: the row's far entries and, at most, the next index row's first two).
+    fillFour(starts + gapEnd - 3, next);
+    for (size_t place = gapEnd + 1; place < INDEX_COLUMNS; place += 4) {
+      fillFour(starts + place, next);
     }
-    starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
     next = copyBoth(s, starts[1], starts[2] - starts[1], WORLD_WIDTH, WORLD_WIDTH, next);
     starts[INDEX_COLUMNS] = next;
