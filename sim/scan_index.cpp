@@ -193,8 +193,8 @@ const uint32_t farBlock[FAR_ENTRIES] = {packTurned(FAR_AWAY, FAR_AWAY), packTurn
 
 // Far entries at next for both slots; returns the next entries past them.
 static inline StartPair appendFar(ScanIndex& s, StartPair next) {
-  uint32_t* const entries =
-      s.entries[0];  // read once: the copies could write over it, for all the compiler knows
+  // The array is read once: for all the compiler knows, the first copy could write over the field.
+  uint32_t* const entries = s.entries[0];
   std::memcpy(entries + slotPart(next, 0), farBlock, sizeof farBlock);
   std::memcpy(entries + slotPart(next, 1), farBlock, sizeof farBlock);
   return next + FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
@@ -232,8 +232,9 @@ static inline void fillFour(StartPair* places, StartPair value) {
   places[3] = value;
 }
 
-// The lowest set bit of bits, which is not 0. On x86-64 with GCC or Clang a bit scan gives it in a 64-bit
-// register as it is: the compilers' own count of zeros clears the register first and widens the result.
+// The number of the lowest set bit of bits, which is not 0. On x86-64 with GCC or Clang a bit scan leaves it
+// in a 64-bit register as it is: the compiler's own count of trailing zeros clears the register first and
+// widens the result, two more instructions for each filled cell.
 static inline size_t lowestColumn(uint64_t bits) {
 #if ZOA_X86_LANES
   uint64_t column;
@@ -350,8 +351,9 @@ int buildScanIndex() {
         o = o->next;
       } while (o != nullptr);
     }
-    // The places from the gap on, up to INDEX_COLUMNS - 1, the copy of the first column (up to three past it
-    // are written again later: the row's far entries and, at most, the next index row's first two).
+    // The places from the gap on, up to INDEX_COLUMNS - 1, the copy of the first column. Up to three places
+    // past it are written too, and again later: the start of the row's far entries and, at most, the first
+    // two of the next index row.
     fillFour(starts + gapEnd - 3, next);
     for (size_t place = gapEnd + 1; place < INDEX_COLUMNS; place += 4) {
       fillFour(starts + place, next);
