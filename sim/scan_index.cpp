@@ -2,6 +2,7 @@
 // and of sprouting, and the writing of both from the notes.
 #include "sim/scan_index.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -192,8 +193,10 @@ const uint32_t farBlock[FAR_ENTRIES] = {packTurned(FAR_AWAY, FAR_AWAY), packTurn
 
 // Far entries at next for both slots; returns the next entries past them.
 static inline StartPair appendFar(ScanIndex& s, StartPair next) {
-  std::memcpy(s.entries[0] + slotPart(next, 0), farBlock, sizeof farBlock);
-  std::memcpy(s.entries[0] + slotPart(next, 1), farBlock, sizeof farBlock);
+  // The array is read once: for all the compiler knows, the first copy could write over the field.
+  uint32_t* const entries = s.entries[0];
+  std::memcpy(entries + slotPart(next, 0), farBlock, sizeof farBlock);
+  std::memcpy(entries + slotPart(next, 1), farBlock, sizeof farBlock);
   return next + FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
 }
 
@@ -229,6 +232,19 @@ static inline void fillFour(StartPair* places, StartPair value) {
   places[3] = value;
 }
 
+// The number of the lowest set bit of bits, which is not 0. On x86-64 with GCC or Clang a bit scan leaves it
+// in a 64-bit register as it is: the compiler's own count of trailing zeros clears the register first and
+// widens the result, two more instructions for each filled cell.
+static inline size_t lowestColumn(uint64_t bits) {
+#if ZOA_X86_LANES
+  uint64_t column;
+  asm("bsfq %1, %0" : "=r"(column) : "rm"(bits) : "cc");
+  return column;
+#else
+  return static_cast<size_t>(std::countr_zero(bits));
+#endif
+}
+
 // The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
 // is used once a row, and a register for it would be taken from the walk of the cells.
 static int copiesLeft;
@@ -248,7 +264,7 @@ int buildScanIndex() {
   s.tracking = false;
   // Main rows first, then the two copied rows at the end of the arrays (a census reads the three rows around
   // a cell through the table of starts, wherever they lie).
-  const uint32_t radii = packTurned(radius, radius);
+  s.turnedRadii = packTurned(radius, radius);
   uint32_t* const entries = s.entries[0];
   WorldObject** const animals = s.animals[0];
   WorldObject** const order = s.order;
@@ -279,10 +295,12 @@ int buildScanIndex() {
         next += k == 0 ? ONE_ENTRY[0] : ONE_ENTRY[1];
       }
     }
-    StartPair* gap = starts + 1;  // the first place whose start is not written yet
+    // The first place whose start is not written yet is gapEnd - 3: a filled cell writes the four places from
+    // there, the last of them gapEnd.
+    size_t gapEnd = 4;
     const int rowAt = indexRow * INDEX_STRIDE + 1;
     while (filled != 0) {
-      const unsigned column = static_cast<unsigned>(std::countr_zero(filled));
+      const size_t column = lowestColumn(filled);
       filled &= filled - 1;
       WorldObject* o = heads[column];
       if (o == nullptr) {
@@ -290,12 +308,16 @@ int buildScanIndex() {
         s.filledCells[row] &= ~(uint64_t{1} << column);
         continue;
       }
-      StartPair* const place = starts + column + 1;
-      fillFour(gap, next);
-      for (StartPair* p = gap + 4; p <= place; p++) {
-        *p = next;
+      fillFour(starts + gapEnd - 3, next);
+      if (column >= gapEnd) {
+        // A longer gap: four more places, then one at a time up to the cell's own, column + 1 (places past it
+        // are written again later).
+        fillFour(starts + gapEnd + 1, next);
+        for (size_t c = gapEnd + 4; c <= column; c++) {
+          starts[c + 1] = next;
+        }
       }
-      gap = place + 1;
+      gapEnd = column + 5;
       *run++ = {rowAt + static_cast<int>(column), capacity + 1 + static_cast<int>(left)};
       do {
         if (++left == 0) {
@@ -304,30 +326,38 @@ int buildScanIndex() {
         // u is never negative here (nor 2^16 or more), so this is packTurned(u, v), and the radius goes into
         // both halves with one addition.
         const uint32_t e = static_cast<uint32_t>(o->x) * s.turnX + static_cast<uint32_t>(o->y) * s.turnY;
-        const unsigned k = o->speciesIndex;
         orderEnd[left] = o;
-        if (k == 0) {
+        // Slot 0, the usual case, is one comparison with memory. The others read the slot again past a fence
+        // that emits nothing: it keeps the compiler from loading the slot into a register for all the tests.
+        if (o->speciesIndex == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
           animals[n] = o;
           next += ONE_ENTRY[0];
-        } else if (k == 1) {
-          const uint32_t n = static_cast<uint32_t>(next >> 32);
-          entries[n] = e;
-          animals[n] = o;
-          next += ONE_ENTRY[1];
-        } else if (k != PLANT_INDEX) {
-          // The index serves the two slots that take part in a run; animals of any other slot read the lists.
-          goto cannotServe;
+        } else {
+          std::atomic_signal_fence(std::memory_order_seq_cst);
+          if (o->speciesIndex == 1) {
+            const uint32_t n = static_cast<uint32_t>(next >> 32);
+            entries[n] = e;
+            animals[n] = o;
+            next += ONE_ENTRY[1];
+          } else if (o->speciesIndex != PLANT_INDEX) {
+            // The index serves the two slots that take part in a run; animals of any other slot read the
+            // lists.
+            goto cannotServe;
+          }
         }
-        turnedEnd[left] = e + radii;
+        turnedEnd[left] = e + s.turnedRadii;
         o = o->next;
       } while (o != nullptr);
     }
-    for (; gap < starts + INDEX_COLUMNS - 1; gap += 4) {
-      fillFour(gap, next);
+    // The places from the gap on, up to INDEX_COLUMNS - 1, the copy of the first column. Up to three places
+    // past it are written too, and again later: the start of the row's far entries and, at most, the first
+    // two of the next index row.
+    fillFour(starts + gapEnd - 3, next);
+    for (size_t place = gapEnd + 1; place < INDEX_COLUMNS; place += 4) {
+      fillFour(starts + place, next);
     }
-    starts[INDEX_COLUMNS - 1] = next;
     // The last place: a copy of the first column, shifted right by the world's width.
     next = copyBoth(s, starts[1], starts[2] - starts[1], WORLD_WIDTH, WORLD_WIDTH, next);
     starts[INDEX_COLUMNS] = next;

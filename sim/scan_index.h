@@ -80,6 +80,9 @@ struct ScanIndex {
   // instructions and registers in the walk of the lists.
   uint32_t turnX = 0x10001;
   uint32_t turnY = 0xFFFF0001;
+  // The action radius in both halves of a turned position, set by buildScanIndex. It is read from memory in
+  // the walk of the lists for the same reason: a register for it would be taken from the walk of the cells.
+  uint32_t turnedRadii = 0;
   CellRun* runs = nullptr;
   int runCount = 0;
   // The census index: per active slot, the animals of every cell of the bordered grid. cellStarts[(row + 1) *
