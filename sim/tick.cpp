@@ -111,30 +111,15 @@ constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
 // The bits of a packed position above the three that tell the pixel within its cell.
 constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
 
-// Tables of the pass, all behind one base address: by a record's byte fields, by y and by entry of the scan
-// order's grid. The steps take every value of the heading's byte: a damaged heading steps as its low three
-// bits say. spawnEnergy is ten times each spawn threshold, the energy a record must exceed to spawn.
+// Tables of the pass by a record's byte fields. The steps take every value of the heading's byte: a damaged
+// heading steps as its low three bits say. spawnEnergy is ten times each spawn threshold, the energy a record
+// must exceed to spawn.
 struct MoveTables {
   uint32_t steps[256];
   int16_t spawnEnergy[256];
-  // The row of cell heads that holds each y of the torus.
-  WorldObject** cellRow[WORLD_HEIGHT];
-  // The notes of the filled cells of that row.
-  uint64_t* filledRow[WORLD_HEIGHT];
-  // The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
-  WorldObject** cellHead[INDEX_CELLS];
 };
 static MoveTables makeMoveTables() {
   MoveTables tables{};
-  for (int y = 0; y < WORLD_HEIGHT; y++) {
-    tables.cellRow[y] = environment.cells[y / CELL_SIZE];
-    tables.filledRow[y] = &scanIndex.filledCells[y / CELL_SIZE];
-  }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      tables.cellHead[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
-    }
-  }
   for (int value = 0; value < 256; value++) {
     const int heading = value & 7;
     tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
@@ -161,32 +146,18 @@ inline void setPackedPosition(WorldObject* object, uint32_t position) {
 // block of eight pixels in x or y lands, wrapped or not, in another cell: a step is at most 15 pixels, and
 // the torus is more than two cells wide and high.)
 __attribute__((always_inline)) inline void pushMoved(WorldObject* object, uint32_t moved) {
-  unsigned x = (moved >> X_SHIFT) & 0xFFFFu;
-  unsigned y = (moved >> Y_SHIFT) & 0xFFFFu;
-  if (__builtin_expect(x < static_cast<unsigned>(WORLD_WIDTH) && y < static_cast<unsigned>(WORLD_HEIGHT),
-                       1)) {
-    // Both halves on the torus: no coordinate went below zero, so none borrowed, and the word is the
-    // position.
-    setPackedPosition(object, moved);
-  } else {
-    // Each coordinate's sum is within -15..286, so the word read as a signed number is the low sum plus
-    // 65536 times the high one (a low sum below zero borrowed from the high half): the low sum is the word's
-    // low half, and the high one is the word rounded to the nearest multiple of 65536.
-    const int low = static_cast<int16_t>(moved);
-    const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
-    x = static_cast<unsigned>(wrapCoordinate(X_SHIFT == 0 ? low : high, WORLD_WIDTH));
-    y = static_cast<unsigned>(wrapCoordinate(X_SHIFT == 0 ? high : low, WORLD_HEIGHT));
-    object->x = static_cast<int16_t>(x);
-    object->y = static_cast<int16_t>(y);
-  }
-  // pushIntoCell, with the head found through the row of y.
-  WorldObject** const head = moveTables.cellRow[y] + x / CELL_SIZE;
-  WorldObject* const first = *head;
-  object->next = first;
-  *head = object;
-  if (first == nullptr) {
-    *moveTables.filledRow[y] |= uint64_t{1} << (x / CELL_SIZE);
-  }
+  // Each coordinate's sum is within -15..286, so the word read as a signed number is the low sum plus 65536
+  // times the high one (a low sum below zero borrowed from the high half): the low sum is the word's low
+  // half, and the high one is the word rounded to the nearest multiple of 65536.
+  const int low = static_cast<int16_t>(moved);
+  const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
+  const int newX = X_SHIFT == 0 ? low : high;
+  const int newY = X_SHIFT == 0 ? high : low;
+  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
+  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
+  object->x = static_cast<int16_t>(x);
+  object->y = static_cast<int16_t>(y);
+  pushIntoCell(object, y / CELL_SIZE, x / CELL_SIZE);
 }
 
 // The spawning test of a record that may spawn, in the cell of run; a child in that cell goes right after its
@@ -207,10 +178,24 @@ __attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, W
   return tail;
 }
 
-// The movement step of a live record of the walked cell: true when the record stays in the cell (its position
-// is then written), false when it leaves; moved is the packed sum of the old position and the step, for
-// pushMoved.
-__attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object, uint32_t* moved) {
+// The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
+struct CellHeads {
+  WorldObject** of[INDEX_CELLS];
+};
+static constexpr CellHeads makeCellHeads() {
+  CellHeads heads{};
+  for (int row = 0; row < CELL_ROWS; row++) {
+    for (int column = 0; column < CELL_COLUMNS; column++) {
+      heads.of[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
+    }
+  }
+  return heads;
+}
+static constexpr CellHeads cellHeads = makeCellHeads();
+
+// The movement step of a live record of the walked cell: true when the record stays in the cell, false when
+// it left (it is then pushed into its new cell).
+__attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) {
   object->heading = object->nextHeading;
   object->speed = object->nextSpeed;
   const unsigned steps = object->stepFraction + object->speed;
@@ -218,13 +203,14 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object, 
   const int pixels = static_cast<int>(steps / 32u);
   // (A step of no pixels writes the position back as it was.)
   const uint32_t position = packedPosition(object);
-  *moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
+  const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
-  if (__builtin_expect(((*moved ^ position) & CELL_BITS) != 0, 0)) {
+  if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+    pushMoved(object, moved);
     return false;
   }
-  setPackedPosition(object, *moved);
+  setPackedPosition(object, moved);
   return true;
 }
 
@@ -238,83 +224,79 @@ __attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* o
 // The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
 // and the records before it.
 static WorldObject** linkTo(const CellRun* run, const WorldObject* object) {
-  WorldObject** link = moveTables.cellHead[run->at];
+  WorldObject** link = cellHeads.of[run->at];
   while (*link != object) {
     link = &(*link)->next;
   }
   return link;
 }
 
-// The rest of a run, from object on, once the cell's list no longer holds the records as they were: those
-// that stay are linked anew behind tail. The records still to come are linked as they were, so each one's
-// successor is read before anything can change its next field.
-__attribute__((always_inline)) inline void walkRelinking(const CellRun* run, WorldObject* object,
-                                                         WorldObject** tail) {
-  while (object != nullptr) {
-    WorldObject* const successor = object->next;
+// The rest of a run, from next on (not its end), once the cell's list no longer holds the records as they
+// were: those that stay are linked anew behind tail.
+__attribute__((always_inline)) inline void walkRelinking(const CellRun* run, WorldObject* const* next,
+                                                         WorldObject* const* const end, WorldObject** tail) {
+  do {
+    WorldObject* const object = *next;
     object->processed = 1;
     if (object->energy <= 0) {
       disposeOfDead(object);
-      object = successor;
       continue;
     }
-    uint32_t moved;
-    if (stepStaysInCell(object, &moved)) {
+    if (stepStaysInCell(object)) {
       *tail = object;
       tail = &object->next;
-    } else {
-      pushMoved(object, moved);
     }
     if (mayBeSpawningNow(object)) {
       tail = spawnAfter(object, tail, run);
     }
-    object = successor;
-  }
+  } while (++next != end);
   *tail = nullptr;
 }
 
-// Each run's records are those of its cell's list from the run's first one on, linked in scan order up to
-// the last one, whose next field is null: the walk follows the links. (A push changes only the pushed
-// record, already handled, and the head of its cell, and the run's first record is taken from the order.)
 static void movementPassOverScanOrder() {
   ScanIndex& s = scanIndex;
   beginScanNotes();
-  WorldObject* const* const order = s.order;
   const CellRun* run = s.runs;
-  const CellRun* const lastRun = run + s.runCount;
-  for (; run != lastRun; run++) {
-    WorldObject* object = order[run->begin];
-    // While every record stays, the list holds the run as it was.
-    WorldObject** tail;
-    WorldObject* successor;
+  // Runs are never empty, and the one after the last begins at the end of the order.
+  if (s.runCount > 0) {
+    // Each run begins where the one before ends.
+    WorldObject* const* next = s.order + run->begin;
+    WorldObject* const* const last = s.order + s.count;
     do {
-      object->processed = 1;
-      if (__builtin_expect(object->energy <= 0, 0)) {
-        successor = object->next;
-        tail = linkTo(run, object);
-        disposeOfDead(object);
-        goto relinking;
-      }
-      uint32_t moved;
-      if (__builtin_expect(!stepStaysInCell(object, &moved), 0)) {
-        successor = object->next;
-        tail = linkTo(run, object);
-        pushMoved(object, moved);
-        if (mayBeSpawningNow(object)) {
-          tail = spawnAfter(object, tail, run);
+      WorldObject* const* const end = next + static_cast<unsigned>(run[1].begin - run->begin);
+      // While every record stays, the list holds the run as it was.
+      WorldObject** tail;
+      do {
+        WorldObject* const object = *next;
+        object->processed = 1;
+        if (__builtin_expect(object->energy <= 0, 0)) {
+          tail = linkTo(run, object);
+          disposeOfDead(object);
+          goto relinking;
         }
-        goto relinking;
+        if (__builtin_expect(!stepStaysInCell(object), 0)) {
+          tail = linkTo(run, object);
+          if (mayBeSpawningNow(object)) {
+            tail = spawnAfter(object, tail, run);
+          }
+          goto relinking;
+        }
+        if (mayBeSpawningNow(object)) {
+          tail = spawnAfter(object, &object->next, run);
+          goto relinking;
+        }
+      } while (++next != end);
+      goto nextRun;
+    relinking:
+      if (++next != end) {
+        walkRelinking(run, next, end, tail);
+        next = end;
+      } else {
+        *tail = nullptr;
       }
-      if (mayBeSpawningNow(object)) {
-        successor = object->next;
-        tail = spawnAfter(object, &object->next, run);
-        goto relinking;
-      }
-      object = object->next;
-    } while (object != nullptr);
-    continue;
-  relinking:
-    walkRelinking(run, successor, tail);
+    nextRun:
+      run++;
+    } while (next != last);
   }
   endScanNotes();
 }
