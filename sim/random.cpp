@@ -4,18 +4,14 @@
 uint16_t rngState = 8723;
 uint16_t idleRngState = 8723;
 
-// The idle generator steps exactly like nextRandom, on its own state.
-static int advance(uint16_t& state, uint16_t n) {
-  state = static_cast<uint16_t>(static_cast<uint32_t>(state) * 25891u + 5477u);
-  return static_cast<int>((static_cast<uint32_t>(state) * n) >> 16);
-}
-
 void seedRandomFromClock(uint32_t clockTicks) {
   rngState = static_cast<uint16_t>(clockTicks);
 }
 
+// The idle generator steps exactly like nextRandom, on its own state.
 int nextIdleRandom(uint16_t n) {
-  return advance(idleRngState, n);
+  idleRngState = advanceRandomState(idleRngState);
+  return static_cast<int>((static_cast<uint32_t>(idleRngState) * n) >> 16);
 }
 
 void seedIdleRandomFromClock(uint32_t clockTicks) {

@@ -185,27 +185,24 @@ int slotActive(int slot);
 // Random number generators
 
 // 0..n-1 (0 when n is 0): the high 16 bits of n times the advanced state. Inline: the tick's hottest call.
-// nextRandomFrom advances a copy of the state (a loop may keep it in a register between calls that draw).
 constexpr uint32_t RANDOM_MULTIPLIER = 25891;
 constexpr uint32_t RANDOM_INCREMENT = 5477;
 inline uint16_t advanceRandomState(uint16_t state) {
   return static_cast<uint16_t>(static_cast<uint32_t>(state) * RANDOM_MULTIPLIER + RANDOM_INCREMENT);
 }
-inline int nextRandomFrom(uint16_t& state, uint16_t n) {
-  state = advanceRandomState(state);
-  return static_cast<int>((static_cast<uint32_t>(state) * n) >> 16);
+inline int nextRandom(uint16_t n) {
+  rngState = advanceRandomState(rngState);
+  return static_cast<int>((static_cast<uint32_t>(rngState) * n) >> 16);
 }
-// The same with the state held in the high 16 bits of a word whose low 16 are zero, as a loop may keep it in
-// a register: the carries out of the word are those the 16-bit state drops, so nothing needs masking.
+// The same on a copy of the state held in the high 16 bits of a word whose low 16 are zero, as a loop may
+// keep it in a register between calls that draw: the carries out of the word are those the 16-bit state
+// drops, so nothing needs masking.
 inline uint32_t advanceRandomHigh(uint32_t high) {
   return high * RANDOM_MULTIPLIER + (RANDOM_INCREMENT << 16);
 }
 inline int nextRandomFromHigh(uint32_t& high, uint16_t n) {
   high = advanceRandomHigh(high);
   return static_cast<int>((uint64_t{high} * n) >> 32);
-}
-inline int nextRandom(uint16_t n) {
-  return nextRandomFrom(rngState, n);
 }
 void seedRandomFromClock(uint32_t clockTicks);  // rngState = low 16 bits of the BIOS tick count
 int nextIdleRandom(uint16_t n);
