@@ -105,20 +105,6 @@ void endScanNotes() {
   s.poolSize = environment.poolSize;
 }
 
-void noteSprouted(WorldObject* plant) {
-  ScanIndex& s = scanIndex;
-  if (!s.tracking) {
-    return;
-  }
-  if (!scanCountsMatch() || plant->x < 0 || plant->x >= WORLD_WIDTH || plant->y < 0 ||
-      plant->y >= WORLD_HEIGHT) {
-    s.tracking = false;
-    return;
-  }
-  s.filledCells[plant->y / CELL_SIZE] |= uint64_t{1} << (plant->x / CELL_SIZE);
-  s.plantCount++;
-}
-
 // Notes taken from the lists as they are.
 static void notesFromLists() {
   ScanIndex& s = scanIndex;

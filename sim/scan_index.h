@@ -137,5 +137,18 @@ int buildScanIndex();
 void beginScanNotes();
 // Ends them: the notes now describe the cells.
 void endScanNotes();
-// Notes a plant sprouted after the movement pass (already linked at the head of its cell).
-void noteSprouted(WorldObject* plant);
+// Sprouting after the movement pass: whether the notes still describe the cells (they are dropped when they
+// do not), asked once before the plants of a tick sprout; then the cell of each plant sprouted (already linked
+// at the head of its cell, on the torus).
+inline bool keepScanNotesForSprouts() {
+  ScanIndex& s = scanIndex;
+  if (s.tracking && !scanCountsMatch()) {
+    s.tracking = false;
+  }
+  return s.tracking;
+}
+inline void noteSproutedAt(unsigned row, unsigned column) {
+  ScanIndex& s = scanIndex;
+  s.filledCells[row] |= uint64_t{1} << column;
+  s.plantCount++;
+}
