@@ -137,6 +137,17 @@ static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, const B
 }
 #endif
 
+// Every mask of threeBlockMaskOf is in the order of the entries (see the wide lanes' below).
+constexpr unsigned IN_ORDER_BELOW = ~0u;
+static inline unsigned entryPlace(unsigned bit) {
+  return bit;
+}
+
+// The masks are in the order of the entries already.
+static inline unsigned inEntryOrder(unsigned mask) {
+  return mask;
+}
+
 // Set bits of up to three blocks' masks: a table, since a popcount instruction is not part of the baseline
 // processor.
 static constexpr uint8_t nearInBlock[1 << BLOCK] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -183,10 +194,11 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t
   return blockMaskOf(object, twiceRadius, loadBlock(entries));
 }
 
-// The masks of three blocks side by side, bit BLOCK * r + i for entry i of block r, with one mask
-// instruction. An entry's distances (see blockMaskOf) are packed to a byte with saturation, which keeps 0 as
-// 0 and anything else as not 0. Packing works within each half of the lanes: the half-blocks' four bytes are
-// then put back in entry order, the fourth block's (never near) last.
+// The masks of three blocks side by side with one mask instruction. An entry's distances (see blockMaskOf)
+// are packed to a byte with saturation, which keeps 0 as 0 and anything else as not 0. Packing works within
+// each half of the lanes, so the bits come in groups of four: entries 0..3 of blocks 0, 1 and 2, four bits of
+// the fourth block packed (never near), then entries 4..7 of the three blocks and four more of the fourth.
+// A count does not mind the order; inEntryOrder puts the bits in the order of the entries for a JOIN.
 static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, Block block0, Block block1,
                                         Block block2) {
   const __m256i beyond0 = _mm256_subs_epu16(_mm256_sub_epi16(object, block0), twiceRadius);
@@ -194,8 +206,25 @@ static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, Block b
   const __m256i beyond2 = _mm256_subs_epu16(_mm256_sub_epi16(object, block2), twiceRadius);
   const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(beyond0, beyond1),
                                            _mm256_packs_epi32(beyond2, _mm256_set1_epi32(-1)));
-  const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ordered, _mm256_setzero_si256())));
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
+}
+
+// Twelve bits as three groups of four, each group moved to the low half of its own byte.
+static inline unsigned groupsToBytes(unsigned bits) {
+  return (bits & 0xFu) | (bits & 0xF0u) << 4 | (bits & 0xF00u) << 8;
+}
+
+// The bits of threeBlockMaskOf in the order of the entries: bit BLOCK * r + i for entry i of block r.
+static inline unsigned inEntryOrder(unsigned mask) {
+  return groupsToBytes(mask & 0xFFFu) | groupsToBytes((mask >> 16) & 0xFFFu) << 4;
+}
+
+// A mask of threeBlockMaskOf below IN_ORDER_BELOW (no entry beyond the fourth of a block near, which is
+// most of the time) has its bits in the order of the entries already, four to a block: bit k of it stands
+// for place entryPlace(k) of the order of the entries (BLOCK * block + entry).
+constexpr unsigned IN_ORDER_BELOW = 1u << 16;
+static inline unsigned entryPlace(unsigned bit) {
+  return bit + (bit & ~3u);
 }
 
 static inline int countBits(unsigned mask) {
