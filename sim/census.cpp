@@ -193,11 +193,8 @@ static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, const B
 }
 #endif
 
-// Every mask of threeBlockMaskOf is in the order of the entries (see the wide lanes' below).
+// Every mask of threeBlockMaskOf is in the order of the entries, four bits to a block.
 constexpr unsigned IN_ORDER_BELOW = ~0u;
-static inline unsigned entryPlace(unsigned bit) {
-  return bit;
-}
 
 // The masks are in the order of the entries already.
 static inline unsigned inEntryOrder(unsigned mask) {
@@ -276,12 +273,9 @@ static inline unsigned inEntryOrder(unsigned mask) {
 }
 
 // A mask of threeBlockMaskOf below IN_ORDER_BELOW (no entry beyond the fourth of a block near, which is
-// most of the time) has its bits in the order of the entries already, four to a block: bit k of it stands
-// for place entryPlace(k) of the order of the entries (BLOCK * block + entry).
+// most of the time) has its bits in the order of the entries already, four to a block: bit 4 * r + i for
+// entry i of block r.
 constexpr unsigned IN_ORDER_BELOW = 1u << 16;
-static inline unsigned entryPlace(unsigned bit) {
-  return bit + (bit & ~3u);
-}
 
 static inline int countBits(unsigned mask) {
   return __builtin_popcount(mask);
