@@ -58,18 +58,20 @@ struct MutationBounds {
   uint32_t threshold;
 };
 static MutationBounds mutationBoundsOf(const Species& species) {
-  const auto below = [](int rate) { return rate <= 0 ? 0u : leastStateDrawing(100, static_cast<uint32_t>(rate)); };
+  const auto below = [](int rate) {
+    return rate <= 0 ? 0u : leastStateDrawing(100, static_cast<uint32_t>(rate));
+  };
   return MutationBounds{below(species.geneMutationRate), below(species.metabolismMutationRate),
                         below(species.thresholdMutationRate)};
 }
 
-// mutationsAfterDraw's tests on the interaction pass's copy of the generator's state, with the bounds of the
-// animal's slot (one of the active ones) out of bounds: first is the state of the first draw (which found
-// one of the rates above it); the draws go on from it, and the state after the last is returned. Each "draw
-// out of 100 above k" is a comparison of the state with the least one drawing k + 1. (The slot is read here
-// rather than passed: the turn loop would keep a register for it.)
-static __attribute__((noinline)) uint32_t mutateAfterFirstDraw(WorldObject* animal, const MutationBounds* bounds,
-                                                               uint32_t first) {
+// mutationsAfterDraw's tests on the interaction pass's copy of the generator's state, bounds holding those of
+// each active slot: first is the state of the first draw (which found one of the animal's rates above it);
+// the draws go on from it, and the state after the last is returned. Each "draw out of 100 above k" is a
+// comparison of the state with the least one drawing k + 1. (The animal's slot is read here rather than
+// passed: the turn loop would keep a register for it.)
+static __attribute__((noinline)) uint32_t mutateAfterFirstDraw(WorldObject* animal,
+                                                               const MutationBounds* bounds, uint32_t first) {
   const MutationBounds& below = bounds[animal->speciesIndex];
   uint32_t rng = first;
   if (first < below.gene) {
