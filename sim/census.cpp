@@ -41,6 +41,64 @@ static inline unsigned fromSetBit(unsigned mask, int r) {
   return mask;
 }
 
+// The least state, held in the high half of a word (see nextRandomFromHigh), that draws at least `least` out
+// of n: a draw (state * n) >> 16 is at least `least` exactly when state * n >= least * 65536. A bound past
+// the last state is any word above the last state's.
+static constexpr uint32_t leastStateDrawing(uint32_t n, uint32_t least) {
+  const uint32_t state = (least * 65536u + n - 1u) / n;
+  return state > 0xFFFF ? 0xFFFFFFFFu : state << 16;
+}
+
+// The states (high halves, as above) below which the first draw of an animal's mutation tests falls under
+// each of its slot's rates: a rate is above the draw d = state * 100 >> 16 exactly when the state is below
+// leastStateDrawing(100, rate). A rate of 0 or less is never above it.
+struct MutationBounds {
+  uint32_t gene;
+  uint32_t metabolism;
+  uint32_t threshold;
+};
+static MutationBounds mutationBoundsOf(const Species& species) {
+  const auto below = [](int rate) {
+    return rate <= 0 ? 0u : leastStateDrawing(100, static_cast<uint32_t>(rate));
+  };
+  return MutationBounds{below(species.geneMutationRate), below(species.metabolismMutationRate),
+                        below(species.thresholdMutationRate)};
+}
+
+// mutationsAfterDraw's tests on the interaction pass's copy of the generator's state, bounds holding those of
+// each active slot: first is the state of the first draw (which found one of the animal's rates above it);
+// the draws go on from it, and the state after the last is returned. Each "draw out of 100 above k" is a
+// comparison of the state with the least one drawing k + 1. (The animal's slot is read here rather than
+// passed: the turn loop would keep a register for it.)
+static __attribute__((noinline)) uint32_t mutateAfterFirstDraw(WorldObject* animal,
+                                                               const MutationBounds* bounds, uint32_t first) {
+  const MutationBounds& below = bounds[animal->speciesIndex];
+  uint32_t rng = first;
+  if (first < below.gene) {
+    rng = advanceRandomHigh(rng);
+    if (rng >= leastStateDrawing(100, 95)) {
+      const int allele = nextRandomFromHigh(rng, 16);
+      const int gene = nextRandomFromHigh(rng, 9);
+      animal->genes[gene] = static_cast<uint8_t>(allele);
+    }
+  }
+  if (first < below.metabolism) {
+    rng = advanceRandomHigh(rng);
+    if (rng >= leastStateDrawing(100, 91)) {
+      const int metabolism = animal->metabolism + nextRandomFromHigh(rng, 9) - 4;
+      animal->metabolism = static_cast<uint8_t>(std::clamp(metabolism, 1, 100));
+    }
+  }
+  if (first < below.threshold) {
+    rng = advanceRandomHigh(rng);
+    if (rng >= leastStateDrawing(100, 96)) {
+      const int threshold = animal->spawnThreshold + nextRandomFromHigh(rng, 3) - 1;
+      animal->spawnThreshold = static_cast<uint8_t>(std::clamp(threshold, 1, 250));
+    }
+  }
+  return rng;
+}
+
 // Slot k's half of a start pair, read alone. (Both slots' entries and animals share one array each, so the
 // half is an index into entries[0] and animals[0] for either slot.)
 static inline uint32_t startOf(const StartPair* pair, unsigned k) {
@@ -137,6 +195,14 @@ static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, const B
 }
 #endif
 
+// Every mask of threeBlockMaskOf is in the order of the entries, four bits to a block.
+constexpr unsigned IN_ORDER_BELOW = ~0u;
+
+// The masks are in the order of the entries already.
+static inline unsigned inEntryOrder(unsigned mask) {
+  return mask;
+}
+
 // Set bits of up to three blocks' masks: a table, since a popcount instruction is not part of the baseline
 // processor.
 static constexpr uint8_t nearInBlock[1 << BLOCK] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -183,10 +249,11 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t
   return blockMaskOf(object, twiceRadius, loadBlock(entries));
 }
 
-// The masks of three blocks side by side, bit BLOCK * r + i for entry i of block r, with one mask
-// instruction. An entry's distances (see blockMaskOf) are packed to a byte with saturation, which keeps 0 as
-// 0 and anything else as not 0. Packing works within each half of the lanes: the half-blocks' four bytes are
-// then put back in entry order, the fourth block's (never near) last.
+// The masks of three blocks side by side with one mask instruction. An entry's distances (see blockMaskOf)
+// are packed to a byte with saturation, which keeps 0 as 0 and anything else as not 0. Packing works within
+// each half of the lanes, so the bits come in groups of four: entries 0..3 of blocks 0, 1 and 2, four bits of
+// the fourth block packed (never near), then entries 4..7 of the three blocks and four more of the fourth.
+// A count does not mind the order; inEntryOrder puts the bits in the order of the entries for a JOIN.
 static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, Block block0, Block block1,
                                         Block block2) {
   const __m256i beyond0 = _mm256_subs_epu16(_mm256_sub_epi16(object, block0), twiceRadius);
@@ -194,9 +261,23 @@ static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, Block b
   const __m256i beyond2 = _mm256_subs_epu16(_mm256_sub_epi16(object, block2), twiceRadius);
   const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(beyond0, beyond1),
                                            _mm256_packs_epi32(beyond2, _mm256_set1_epi32(-1)));
-  const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ordered, _mm256_setzero_si256())));
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
 }
+
+// Twelve bits as three groups of four, each group moved to the low half of its own byte.
+static inline unsigned groupsToBytes(unsigned bits) {
+  return (bits & 0xFu) | (bits & 0xF0u) << 4 | (bits & 0xF00u) << 8;
+}
+
+// The bits of threeBlockMaskOf in the order of the entries: bit BLOCK * r + i for entry i of block r.
+static inline unsigned inEntryOrder(unsigned mask) {
+  return groupsToBytes(mask & 0xFFFu) | groupsToBytes((mask >> 16) & 0xFFFu) << 4;
+}
+
+// A mask of threeBlockMaskOf below IN_ORDER_BELOW (no entry beyond the fourth of a block near, which is
+// most of the time) has its bits in the order of the entries already, four to a block: bit 4 * r + i for
+// entry i of block r.
+constexpr unsigned IN_ORDER_BELOW = 1u << 16;
 
 static inline int countBits(unsigned mask) {
   return __builtin_popcount(mask);
