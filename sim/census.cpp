@@ -41,14 +41,6 @@ static inline unsigned fromSetBit(unsigned mask, int r) {
   return mask;
 }
 
-// The least state, held in the high half of a word (see nextRandomFromHigh), that draws at least `least` out
-// of n: a draw (state * n) >> 16 is at least `least` exactly when state * n >= least * 65536. A bound past
-// the last state is any word above the last state's.
-static constexpr uint32_t leastStateDrawing(uint32_t n, uint32_t least) {
-  const uint32_t state = (least * 65536u + n - 1u) / n;
-  return state > 0xFFFF ? 0xFFFFFFFFu : state << 16;
-}
-
 // The states (high halves, as above) below which the first draw of an animal's mutation tests falls under
 // each of its slot's rates: a rate is above the draw d = state * 100 >> 16 exactly when the state is below
 // leastStateDrawing(100, rate). A rate of 0 or less is never above it.
@@ -65,38 +57,15 @@ static MutationBounds mutationBoundsOf(const Species& species) {
                         below(species.thresholdMutationRate)};
 }
 
-// mutationsAfterDraw's tests on the interaction pass's copy of the generator's state, bounds holding those of
-// each active slot: first is the state of the first draw (which found one of the animal's rates above it);
-// the draws go on from it, and the state after the last is returned. Each "draw out of 100 above k" is a
-// comparison of the state with the least one drawing k + 1. (The animal's slot is read here rather than
+// mutateAfterDraw for an animal of an active slot, bounds holding those of each: first is the state of the
+// first draw (which found one of the animal's rates above it). (The animal's slot is read here rather than
 // passed: the turn loop would keep a register for it.)
 static __attribute__((noinline)) uint32_t mutateAfterFirstDraw(WorldObject* animal,
                                                                const MutationBounds* bounds, uint32_t first) {
   const MutationBounds& below = bounds[animal->speciesIndex];
-  uint32_t rng = first;
-  if (first < below.gene) {
-    rng = advanceRandomHigh(rng);
-    if (rng >= leastStateDrawing(100, 95)) {
-      const int allele = nextRandomFromHigh(rng, 16);
-      const int gene = nextRandomFromHigh(rng, 9);
-      animal->genes[gene] = static_cast<uint8_t>(allele);
-    }
-  }
-  if (first < below.metabolism) {
-    rng = advanceRandomHigh(rng);
-    if (rng >= leastStateDrawing(100, 91)) {
-      const int metabolism = animal->metabolism + nextRandomFromHigh(rng, 9) - 4;
-      animal->metabolism = static_cast<uint8_t>(std::clamp(metabolism, 1, 100));
-    }
-  }
-  if (first < below.threshold) {
-    rng = advanceRandomHigh(rng);
-    if (rng >= leastStateDrawing(100, 96)) {
-      const int threshold = animal->spawnThreshold + nextRandomFromHigh(rng, 3) - 1;
-      animal->spawnThreshold = static_cast<uint8_t>(std::clamp(threshold, 1, 250));
-    }
-  }
-  return rng;
+  return mutateAfterDraw(animal, first, [&below, first](MutationRate k) {
+    return first < (k == MUTATE_GENE ? below.gene : k == MUTATE_METABOLISM ? below.metabolism : below.threshold);
+  });
 }
 
 // Slot k's half of a start pair, read alone. (Both slots' entries and animals share one array each, so the

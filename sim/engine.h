@@ -1,6 +1,8 @@
 // The steps of a tick, as the passes call them; exposed for the engine's own tests.
 #pragma once
 
+#include <algorithm>
+
 #include "sim/world.h"
 
 // Result of the census of one object's turn: the strongest other slot around it.
@@ -209,6 +211,38 @@ void plantTurn(Plant* plant, const TurnCensus& census);
 void huntAnimal(Animal* victim, const TurnCensus& census);
 // The mutation tests after the first draw d (0..99) found at least one rate above it.
 void mutationsAfterDraw(Animal* animal, int d);
+// The same on a copy of the generator's state held in the high half of a word (see nextRandomFromHigh), from
+// the state of the first draw: rateAbove(MUTATE_GENE), rateAbove(MUTATE_METABOLISM) and
+// rateAbove(MUTATE_THRESHOLD) tell whether the slot's rates are above that draw. Returns the state after the
+// last draw.
+enum MutationRate { MUTATE_GENE, MUTATE_METABOLISM, MUTATE_THRESHOLD };
+template <typename RateAbove>
+inline uint32_t mutateAfterDraw(Animal* animal, uint32_t high, RateAbove rateAbove) {
+  // Each "draw out of 100 above k" compares the state with the least one that draws k + 1.
+  if (rateAbove(MUTATE_GENE)) {
+    high = advanceRandomHigh(high);
+    if (high >= leastStateDrawing(100, 95)) {
+      const int allele = nextRandomFromHigh(high, 16);
+      const int gene = nextRandomFromHigh(high, 9);
+      animal->genes[gene] = static_cast<uint8_t>(allele);
+    }
+  }
+  if (rateAbove(MUTATE_METABOLISM)) {
+    high = advanceRandomHigh(high);
+    if (high >= leastStateDrawing(100, 91)) {
+      const int metabolism = animal->metabolism + nextRandomFromHigh(high, 9) - 4;
+      animal->metabolism = static_cast<uint8_t>(std::clamp(metabolism, 1, 100));
+    }
+  }
+  if (rateAbove(MUTATE_THRESHOLD)) {
+    high = advanceRandomHigh(high);
+    if (high >= leastStateDrawing(100, 96)) {
+      const int threshold = animal->spawnThreshold + nextRandomFromHigh(high, 3) - 1;
+      animal->spawnThreshold = static_cast<uint8_t>(std::clamp(threshold, 1, 250));
+    }
+  }
+  return high;
+}
 inline void mutationTests(Animal* animal) {
   const int slot = animal->speciesIndex;
   const Species& species = speciesTable[slot < SPECIES_SLOTS ? slot : slot % SPECIES_SLOTS];

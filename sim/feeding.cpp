@@ -31,44 +31,13 @@ void huntAnimal(Animal* victim, const TurnCensus& census) {
   }
 }
 
-static int clampInt(int value, int low, int high) {
-  return value < low ? low : (value > high ? high : value);
-}
-
-// A draw of the generator from a local copy of its state, as nextRandom(n) draws it.
-static inline int drawFrom(uint16_t& state, uint16_t n) {
-  state = advanceRandomState(state);
-  return static_cast<int>((static_cast<uint32_t>(state) * n) >> 16);
-}
-
-// Whether nextRandom(100) would exceed limit: the advanced state compared with the least state that gives
-// more than limit (state * 100 / 65536 > limit exactly when state * 100 >= (limit + 1) * 65536).
-template <int LIMIT>
-static inline bool hundredAbove(uint16_t& state) {
-  constexpr uint32_t LEAST = ((LIMIT + 1) * 65536u + 99u) / 100u;
-  state = advanceRandomState(state);
-  return state >= LEAST;
-}
-
 void mutationsAfterDraw(Animal* animal, int d) {
   const unsigned index = animal->speciesIndex;
   const Species& slot = speciesTable[index < SPECIES_SLOTS ? index : index % SPECIES_SLOTS];
-  // The generator's state stays in a local for the draws of the three tests.
-  uint16_t state = rngState;
-  if (slot.geneMutationRate > d && hundredAbove<94>(state)) {
-    const int allele = drawFrom(state, 16);
-    const int gene = drawFrom(state, 9);
-    animal->genes[gene] = static_cast<uint8_t>(allele);
-  }
-  if (slot.metabolismMutationRate > d && hundredAbove<90>(state)) {
-    const int metabolism = animal->metabolism + drawFrom(state, 9) - 4;
-    animal->metabolism = static_cast<uint8_t>(clampInt(metabolism, 1, 100));
-  }
-  if (slot.thresholdMutationRate > d && hundredAbove<95>(state)) {
-    const int threshold = animal->spawnThreshold + drawFrom(state, 3) - 1;
-    animal->spawnThreshold = static_cast<uint8_t>(clampInt(threshold, 1, 250));
-  }
-  rngState = state;
+  const int16_t rates[] = {slot.geneMutationRate, slot.metabolismMutationRate, slot.thresholdMutationRate};
+  const uint32_t high =
+      mutateAfterDraw(animal, uint32_t{rngState} << 16, [&rates, d](MutationRate k) { return rates[k] > d; });
+  rngState = static_cast<uint16_t>(high >> 16);
 }
 
 WorldObject* spawnChild(WorldObject* parent) {

@@ -204,6 +204,12 @@ inline int nextRandomFromHigh(uint32_t& high, uint16_t n) {
   high = advanceRandomHigh(high);
   return static_cast<int>((uint64_t{high} * n) >> 32);
 }
+// The least state, held high as above, whose draw out of n is at least `least`: (state * n) >> 16 >= least
+// exactly when state * n >= least * 65536. A bound past the last state is any word above the last state's.
+constexpr uint32_t leastStateDrawing(uint32_t n, uint32_t least) {
+  const uint32_t state = (least * 65536u + n - 1u) / n;
+  return state > 0xFFFF ? 0xFFFFFFFFu : state << 16;
+}
 void seedRandomFromClock(uint32_t clockTicks);  // rngState = low 16 bits of the BIOS tick count
 int nextIdleRandom(uint16_t n);
 void seedIdleRandomFromClock(uint32_t clockTicks);
