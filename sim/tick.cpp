@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sim/engine.h"
+#include "sim/move_blocks.h"
 #include "sim/scan_index.h"
 
 WorldObject* takeFreeRecord() {
@@ -301,6 +302,89 @@ static void movementPassOverScanOrder() {
   endScanNotes();
 }
 
+// The same pass after the records that change nothing in the lists have been stepped four at a time
+// (stepSimpleRecords): only the marked records are left to step, and only a run with a marked record can
+// change its list. The run is walked as above from its first marked record on, the records already stepped
+// only linked anew.
+constexpr int MARKED_RECORDS = 1 << 16;
+static uint64_t moveMarks[MARKED_RECORDS / 64 + 1];
+
+static inline bool marked(const uint64_t* marks, int at) {
+  return ((marks[at / 64] >> (at % 64)) & 1u) != 0;
+}
+
+static void movementPassOverMarks() {
+  ScanIndex& s = scanIndex;
+  const uint64_t* const marks = moveMarks;
+  WorldObject* const* const order = s.order;
+  beginScanNotes();
+  stepSimpleRecords(order, s.count, moveMarks);
+  const CellRun* run = s.runs;
+  int from = 0;
+  for (;;) {
+    // The next mark at or after from; the one after the last record ends the walk.
+    unsigned word = static_cast<unsigned>(from) / 64u;
+    uint64_t bits = marks[word] & (~uint64_t{0} << (static_cast<unsigned>(from) % 64u));
+    while (bits == 0) {
+      bits = marks[++word];
+    }
+    const int at = static_cast<int>(word * 64u + static_cast<unsigned>(std::countr_zero(bits)));
+    if (at >= s.count) {
+      break;
+    }
+    while (run[1].begin <= at) {
+      run++;
+    }
+    WorldObject* const object = order[at];
+    object->processed = 1;
+    WorldObject** tail;
+    if (object->energy <= 0) {
+      tail = linkTo(run, object);
+      disposeOfDead(object);
+    } else if (!stepStaysInCell(object)) {
+      tail = linkTo(run, object);
+      if (mayBeSpawningNow(object)) {
+        tail = spawnAfter(object, tail, run);
+      }
+    } else if (mayBeSpawningNow(object)) {
+      tail = spawnAfter(object, &object->next, run);
+    } else {
+      from = at + 1;
+      continue;
+    }
+    const int end = run[1].begin;
+    for (int next = at + 1; next < end; next++) {
+      WorldObject* const later = order[next];
+      if (!marked(marks, next)) {
+        *tail = later;
+        tail = &later->next;
+        continue;
+      }
+      later->processed = 1;
+      if (later->energy <= 0) {
+        disposeOfDead(later);
+        continue;
+      }
+      if (stepStaysInCell(later)) {
+        *tail = later;
+        tail = &later->next;
+      }
+      if (mayBeSpawningNow(later)) {
+        tail = spawnAfter(later, tail, run);
+      }
+    }
+    *tail = nullptr;
+    from = end;
+  }
+  endScanNotes();
+}
+
+static int wideMovesWanted = 1;
+
+void useWideMovement(int on) {
+  wideMovesWanted = on;
+}
+
 // Whether the scan order of the last interaction pass still describes the cells: nothing was taken from or
 // returned to the pool, linked or counted since.
 static bool scanOrderCurrent() {
@@ -311,7 +395,11 @@ static bool scanOrderCurrent() {
 
 void movementPass() {
   if (scanOrderCurrent()) {
-    movementPassOverScanOrder();
+    if (wideMovesWanted != 0 && scanIndex.count < MARKED_RECORDS && stepBlocksAvailable() != 0) {
+      movementPassOverMarks();
+    } else {
+      movementPassOverScanOrder();
+    }
   } else {
     forgetScanOrder();
     movementPassOverLists();

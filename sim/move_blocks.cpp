@@ -1,0 +1,173 @@
+// The movement pass's steps of the scan order four records at a time, where the processor has 256-bit lanes.
+#include "sim/move_blocks.h"
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ZOA_X86_LANES 1
+#endif
+
+// The two words a lane reads: the step's results (position, step fraction, speed, heading and the processed
+// flag), written back whole, and what the step needs (next speed and heading, spawn threshold, energy).
+constexpr size_t RESULT_WORD = offsetof(WorldObject, x);
+constexpr size_t NEED_WORD = offsetof(WorldObject, nextSpeed);
+static_assert(RESULT_WORD == 8 && NEED_WORD == 16);
+static_assert(offsetof(WorldObject, y) == RESULT_WORD + 2 && offsetof(WorldObject, stepFraction) == RESULT_WORD + 4 &&
+              offsetof(WorldObject, speed) == RESULT_WORD + 5 && offsetof(WorldObject, heading) == RESULT_WORD + 6 &&
+              offsetof(WorldObject, processed) == RESULT_WORD + 7);
+static_assert(offsetof(WorldObject, nextHeading) == NEED_WORD + 1 &&
+              offsetof(WorldObject, spawnThreshold) == NEED_WORD + 2 &&
+              offsetof(WorldObject, energy) == NEED_WORD + 6);
+
+#if ZOA_X86_LANES
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace {
+
+// The lanes of the records that are not simple are written into this record instead of their own.
+WorldObject scratchRecord;
+
+// The selector of vpshufb that builds each 64-bit lane from bytes of the same lane: byte i of the result is
+// byte from[i] of the lane, or zero where from[i] is -1. (Its indices count within each 128-bit half, which
+// holds two lanes.)
+constexpr int Z = -1;
+inline __m256i laneBytes(const int (&from)[8]) {
+  signed char selector[32];
+  for (int i = 0; i < 32; i++) {
+    const int source = from[i % 8];
+    selector[i] = static_cast<signed char>(source < 0 ? -1 : source + (i % 16 >= 8 ? 8 : 0));
+  }
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(selector));
+}
+
+struct Constants {
+  __m256i headingSteps;  // the step of one pixel per heading, x in the low half, y in the high half
+  __m256i fromNeeds;     // next heading to bytes 0..3, next speed to 4..5, spawn threshold to 6..7
+  __m256i pixelsToXY;    // the step's pixels (byte 4) to the x and y halves
+  __m256i newBytes;      // next speed and heading to the speed and heading bytes
+  __m256i fractionByte;  // byte 4
+  __m256i fraction;      // 31 in the 16 bits of bytes 4..5
+  __m256i cellBits;      // the bits of x and y above the pixel within the cell
+  __m256i processedOne;  // 1 in byte 7
+  __m256i ten;
+};
+
+inline Constants makeConstants() {
+  Constants c;
+  int steps[8];
+  for (int heading = 0; heading < 8; heading++) {
+    steps[heading] = static_cast<int>(static_cast<uint16_t>(headingDx[heading]) |
+                                      static_cast<uint32_t>(static_cast<uint16_t>(headingDy[heading])) << 16);
+  }
+  c.headingSteps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps));
+  c.fromNeeds = laneBytes({1, Z, Z, Z, 0, Z, 2, Z});
+  c.pixelsToXY = laneBytes({4, Z, 4, Z, Z, Z, Z, Z});
+  c.newBytes = laneBytes({Z, Z, Z, Z, Z, 0, 1, Z});
+  c.fractionByte = _mm256_set1_epi64x(0xFFll << 32);
+  c.fraction = _mm256_set1_epi64x(31ll << 32);
+  c.cellBits = _mm256_set1_epi64x(0xFFF8FFF8ll);
+  c.processedOne = _mm256_set1_epi64x(1ll << 56);
+  c.ten = _mm256_set1_epi16(10);
+  return c;
+}
+
+// The four records at records (lanes beyond valid hold null and are not read): the simple ones stepped, the
+// others' lanes (and those beyond valid) set in the result.
+__attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, WorldObject* const* records, __m256i valid, bool whole) {
+  const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
+                                 : _mm256_maskload_epi64(reinterpret_cast<const long long*>(records), valid);
+  // Gathers address base + index: the base is the word's offset, the index the record's address.
+  const long long* const results = reinterpret_cast<const long long*>(uintptr_t{RESULT_WORD});
+  const long long* const needs = reinterpret_cast<const long long*>(uintptr_t{NEED_WORD});
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i old = whole ? _mm256_i64gather_epi64(results, pointers, 1)
+                            : _mm256_mask_i64gather_epi64(zero, results, pointers, valid, 1);
+  const __m256i need = whole ? _mm256_i64gather_epi64(needs, pointers, 1)
+                             : _mm256_mask_i64gather_epi64(zero, needs, pointers, valid, 1);
+  // The next heading as the permutation's index in the low 32 bits, the next speed in bytes 4..5 and the
+  // spawn threshold in bytes 6..7.
+  const __m256i moved = _mm256_shuffle_epi8(need, c.fromNeeds);
+  const __m256i steps = _mm256_add_epi16(_mm256_and_si256(old, c.fractionByte), moved);
+  const __m256i pixels = _mm256_shuffle_epi8(_mm256_srli_epi16(steps, 5), c.pixelsToXY);
+  const __m256i step = _mm256_mullo_epi16(_mm256_permutevar8x32_epi32(c.headingSteps, moved), pixels);
+  const __m256i position = _mm256_add_epi16(old, step);
+  const __m256i stays =
+      _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_xor_si256(position, old), c.cellBits), zero);
+  // Energy and ten times the threshold in bytes 6..7: alive and not rich enough to spawn.
+  const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
+  const __m256i alive = _mm256_cmpgt_epi16(need, zero);
+  const __m256i simple = _mm256_and_si256(_mm256_andnot_si256(rich, alive), stays);
+  const __m256i rest = _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(steps, c.fraction), _mm256_shuffle_epi8(need, c.newBytes)),
+      c.processedOne);
+  const __m256i result = _mm256_blend_epi32(position, rest, 0xAA);
+  const __m256i targets = _mm256_castpd_si256(
+      _mm256_blendv_pd(_mm256_castsi256_pd(_mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord))),
+                       _mm256_castsi256_pd(pointers), _mm256_castsi256_pd(simple)));
+  alignas(32) uint64_t words[4];
+  alignas(32) unsigned char* to[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(words), result);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(to), targets);
+  for (int lane = 0; lane < 4; lane++) {
+    std::memcpy(to[lane] + RESULT_WORD, &words[lane], sizeof words[lane]);
+  }
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(simple))) ^ 15u;
+}
+
+void stepBlocks(WorldObject* const* order, int count, uint64_t* marks) {
+  const Constants c = makeConstants();
+  const __m256i all = _mm256_set1_epi64x(-1);
+  const int wholeBlocks = count / 4;
+  int block = 0;
+  int word = 0;
+  for (; block + 16 <= wholeBlocks; block += 16) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 16; k++) {
+      bits |= static_cast<uint64_t>(stepBlock(c, order + 4 * (block + k), all, true)) << (4 * k);
+    }
+    marks[word++] = bits;
+  }
+  uint64_t bits = 0;
+  int k = 0;
+  for (; block < wholeBlocks; block++, k++) {
+    bits |= static_cast<uint64_t>(stepBlock(c, order + 4 * block, all, true)) << (4 * k);
+  }
+  const int left = count - 4 * wholeBlocks;
+  if (left > 0) {
+    const __m256i valid = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
+    bits |= static_cast<uint64_t>(stepBlock(c, order + 4 * block, valid, false) & ((1u << left) - 1u))
+            << (4 * k);
+  }
+  // The mark after the last record ends the walk of the marks.
+  bits |= uint64_t{1} << (count % 64);
+  marks[word] = bits;
+}
+
+}  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+int stepBlocksAvailable() {
+  static const int usable = __builtin_cpu_supports("avx2");
+  return usable;
+}
+
+void stepSimpleRecords(WorldObject* const* order, int count, uint64_t* marks) {
+  stepBlocks(order, count, marks);
+}
+#else
+int stepBlocksAvailable() {
+  return 0;
+}
+
+void stepSimpleRecords(WorldObject* const*, int, uint64_t*) {}
+#endif
