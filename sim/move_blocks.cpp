@@ -56,6 +56,7 @@ struct Constants {
   __m256i cellBits;      // the bits of x and y above the pixel within the cell
   __m256i processedOne;  // 1 in byte 7
   __m256i ten;
+  __m256i scratch;  // the address of scratchRecord
 };
 
 inline Constants makeConstants() {
@@ -74,12 +75,23 @@ inline Constants makeConstants() {
   c.cellBits = _mm256_set1_epi64x(0xFFF8FFF8ll);
   c.processedOne = _mm256_set1_epi64x(1ll << 56);
   c.ten = _mm256_set1_epi16(10);
+  // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
+  asm("" : "+x"(c.ten));
+  c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
   return c;
 }
 
-// The four records at records (lanes beyond valid hold null and are not read): the simple ones stepped, the
-// others' lanes (and those beyond valid) set in the result.
-__attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, WorldObject* const* records, __m256i valid, bool whole) {
+// The marks of one block: bit i for lane i.
+struct BlockMarks {
+  unsigned unstepped;
+  unsigned rich;
+};
+
+// The four records at records (lanes beyond valid hold null and are not read): the live ones that stay in
+// their cells stepped, the others' lanes (and those beyond valid) marked unstepped, the stepped ones that may
+// spawn marked rich.
+__attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, WorldObject* const* records,
+                                                           __m256i valid, bool whole) {
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
                                  : _mm256_maskload_epi64(reinterpret_cast<const long long*>(records), valid);
   // Gathers address base + index: the base is the word's offset, the index the record's address.
@@ -99,54 +111,66 @@ __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, Wor
   const __m256i position = _mm256_add_epi16(old, step);
   const __m256i stays =
       _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_xor_si256(position, old), c.cellBits), zero);
-  // Energy and ten times the threshold in bytes 6..7: alive and not rich enough to spawn.
-  const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
+  // Energy and ten times the threshold in bytes 6..7 (the sign bit of the lane is that of the comparison).
   const __m256i alive = _mm256_cmpgt_epi16(need, zero);
-  const __m256i simple = _mm256_and_si256(_mm256_andnot_si256(rich, alive), stays);
+  const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
+  const __m256i stepped = _mm256_and_si256(alive, stays);
   const __m256i rest = _mm256_or_si256(
       _mm256_or_si256(_mm256_and_si256(steps, c.fraction), _mm256_shuffle_epi8(need, c.newBytes)),
       c.processedOne);
   const __m256i result = _mm256_blend_epi32(position, rest, 0xAA);
   const __m256i targets = _mm256_castpd_si256(
-      _mm256_blendv_pd(_mm256_castsi256_pd(_mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord))),
-                       _mm256_castsi256_pd(pointers), _mm256_castsi256_pd(simple)));
+      _mm256_blendv_pd(_mm256_castsi256_pd(c.scratch), _mm256_castsi256_pd(pointers), _mm256_castsi256_pd(stepped)));
   alignas(32) uint64_t words[4];
   alignas(32) unsigned char* to[4];
   _mm256_store_si256(reinterpret_cast<__m256i*>(words), result);
   _mm256_store_si256(reinterpret_cast<__m256i*>(to), targets);
-  for (int lane = 0; lane < 4; lane++) {
-    std::memcpy(to[lane] + RESULT_WORD, &words[lane], sizeof words[lane]);
-  }
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(simple))) ^ 15u;
+  std::memcpy(to[0] + RESULT_WORD, &words[0], sizeof words[0]);
+  std::memcpy(to[1] + RESULT_WORD, &words[1], sizeof words[1]);
+  std::memcpy(to[2] + RESULT_WORD, &words[2], sizeof words[2]);
+  std::memcpy(to[3] + RESULT_WORD, &words[3], sizeof words[3]);
+  const unsigned steppedLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(stepped)));
+  const unsigned richLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(rich)));
+  return {steppedLanes ^ 15u, steppedLanes & richLanes};
 }
 
-void stepBlocks(WorldObject* const* order, int count, uint64_t* marks) {
+void stepBlocks(WorldObject* const* order, int count, uint64_t* unstepped, uint64_t* rich) {
   const Constants c = makeConstants();
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
   int block = 0;
   int word = 0;
   for (; block + 16 <= wholeBlocks; block += 16) {
-    uint64_t bits = 0;
+    uint64_t unsteppedBits = 0;
+    uint64_t richBits = 0;
     for (int k = 0; k < 16; k++) {
-      bits |= static_cast<uint64_t>(stepBlock(c, order + 4 * (block + k), all, true)) << (4 * k);
+      const BlockMarks marks = stepBlock(c, order + 4 * (block + k), all, true);
+      unsteppedBits |= static_cast<uint64_t>(marks.unstepped) << (4 * k);
+      richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
     }
-    marks[word++] = bits;
+    unstepped[word] = unsteppedBits;
+    rich[word] = richBits;
+    word++;
   }
-  uint64_t bits = 0;
+  uint64_t unsteppedBits = 0;
+  uint64_t richBits = 0;
   int k = 0;
   for (; block < wholeBlocks; block++, k++) {
-    bits |= static_cast<uint64_t>(stepBlock(c, order + 4 * block, all, true)) << (4 * k);
+    const BlockMarks marks = stepBlock(c, order + 4 * block, all, true);
+    unsteppedBits |= static_cast<uint64_t>(marks.unstepped) << (4 * k);
+    richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
   }
   const int left = count - 4 * wholeBlocks;
   if (left > 0) {
     const __m256i valid = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
-    bits |= static_cast<uint64_t>(stepBlock(c, order + 4 * block, valid, false) & ((1u << left) - 1u))
-            << (4 * k);
+    const BlockMarks marks = stepBlock(c, order + 4 * block, valid, false);
+    unsteppedBits |= static_cast<uint64_t>(marks.unstepped & ((1u << left) - 1u)) << (4 * k);
+    richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
   }
   // The mark after the last record ends the walk of the marks.
-  bits |= uint64_t{1} << (count % 64);
-  marks[word] = bits;
+  unsteppedBits |= uint64_t{1} << (count % 64);
+  unstepped[word] = unsteppedBits;
+  rich[word] = richBits;
 }
 
 }  // namespace
@@ -161,13 +185,13 @@ int stepBlocksAvailable() {
   return usable;
 }
 
-void stepSimpleRecords(WorldObject* const* order, int count, uint64_t* marks) {
-  stepBlocks(order, count, marks);
+void stepSimpleRecords(WorldObject* const* order, int count, uint64_t* unstepped, uint64_t* rich) {
+  stepBlocks(order, count, unstepped, rich);
 }
 #else
 int stepBlocksAvailable() {
   return 0;
 }
 
-void stepSimpleRecords(WorldObject* const*, int, uint64_t*) {}
+void stepSimpleRecords(WorldObject* const*, int, uint64_t*, uint64_t*) {}
 #endif

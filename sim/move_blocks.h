@@ -7,8 +7,9 @@
 
 // Whether the processor can take the blocks (256-bit lanes).
 int stepBlocksAvailable();
-// Steps every simple record of order[0..count) as the movement pass would: a live record that stays in its
-// cell and has too little energy to spawn gets its new heading, speed, step fraction and position (and its
-// processed flag). The others are left as they are and marked: bit i % 64 of marks[i / 64] for order[i].
-// The bit of position count is set too, and none between: marks takes count / 64 + 1 words.
-void stepSimpleRecords(WorldObject* const* order, int count, uint64_t* marks);
+// Steps every record of order[0..count) that is alive and stays in its cell as the movement pass would: it
+// gets its new heading, speed, step fraction and position (and its processed flag). The others are left as
+// they are and marked in unstepped: bit i % 64 of unstepped[i / 64] for order[i]. The bit of position count
+// is set too. The stepped records with the energy to spawn are marked likewise in rich. Both take count / 64
+// + 1 words.
+void stepSimpleRecords(WorldObject* const* order, int count, uint64_t* unstepped, uint64_t* rich);

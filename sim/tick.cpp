@@ -302,12 +302,15 @@ static void movementPassOverScanOrder() {
   endScanNotes();
 }
 
-// The same pass after the records that change nothing in the lists have been stepped four at a time
-// (stepSimpleRecords): only the marked records are left to step, and only a run with a marked record can
-// change its list. The run is walked as above from its first marked record on, the records already stepped
-// only linked anew.
+// The same pass after the live records that stay in their cells have been stepped four at a time
+// (stepSimpleRecords). What is left: the unstepped records (those that die or leave their cells), and the
+// spawning tests of the stepped records rich enough to spawn while the world has room. Only a run with one of
+// those can change its list: it is walked as above from the first on, the stepped records only linked anew.
+// Whether the world has room changes only with a death or a birth, so the rich records are looked for only
+// while it has.
 constexpr int MARKED_RECORDS = 1 << 16;
-static uint64_t moveMarks[MARKED_RECORDS / 64 + 1];
+static uint64_t unsteppedMarks[MARKED_RECORDS / 64 + 1];
+static uint64_t richMarks[MARKED_RECORDS / 64 + 1];
 
 static inline bool marked(const uint64_t* marks, int at) {
   return ((marks[at / 64] >> (at % 64)) & 1u) != 0;
@@ -315,18 +318,21 @@ static inline bool marked(const uint64_t* marks, int at) {
 
 static void movementPassOverMarks() {
   ScanIndex& s = scanIndex;
-  const uint64_t* const marks = moveMarks;
+  const uint64_t* const unstepped = unsteppedMarks;
+  const uint64_t* const rich = richMarks;
   WorldObject* const* const order = s.order;
   beginScanNotes();
-  stepSimpleRecords(order, s.count, moveMarks);
+  stepSimpleRecords(order, s.count, unsteppedMarks, richMarks);
   const CellRun* run = s.runs;
   int from = 0;
   for (;;) {
     // The next mark at or after from; the one after the last record ends the walk.
+    const uint64_t room = environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
     unsigned word = static_cast<unsigned>(from) / 64u;
-    uint64_t bits = marks[word] & (~uint64_t{0} << (static_cast<unsigned>(from) % 64u));
+    uint64_t bits = (unstepped[word] | (rich[word] & room)) & (~uint64_t{0} << (static_cast<unsigned>(from) % 64u));
     while (bits == 0) {
-      bits = marks[++word];
+      word++;
+      bits = unstepped[word] | (rich[word] & room);
     }
     const int at = static_cast<int>(word * 64u + static_cast<unsigned>(std::countr_zero(bits)));
     if (at >= s.count) {
@@ -336,38 +342,48 @@ static void movementPassOverMarks() {
       run++;
     }
     WorldObject* const object = order[at];
-    object->processed = 1;
     WorldObject** tail;
-    if (object->energy <= 0) {
-      tail = linkTo(run, object);
-      disposeOfDead(object);
-    } else if (!stepStaysInCell(object)) {
-      tail = linkTo(run, object);
-      if (mayBeSpawningNow(object)) {
-        tail = spawnAfter(object, tail, run);
+    if (!marked(unstepped, at)) {
+      // A stepped record rich enough to spawn, in a world with room.
+      if (!mayBeSpawningNow(object)) {
+        from = at + 1;
+        continue;
       }
-    } else if (mayBeSpawningNow(object)) {
       tail = spawnAfter(object, &object->next, run);
     } else {
-      from = at + 1;
-      continue;
+      object->processed = 1;
+      if (object->energy <= 0) {
+        tail = linkTo(run, object);
+        disposeOfDead(object);
+      } else if (!stepStaysInCell(object)) {
+        // (Not stepped and alive: it leaves its cell.)
+        tail = linkTo(run, object);
+        if (mayBeSpawningNow(object)) {
+          tail = spawnAfter(object, tail, run);
+        }
+      } else if (mayBeSpawningNow(object)) {
+        tail = spawnAfter(object, &object->next, run);
+      } else {
+        from = at + 1;
+        continue;
+      }
     }
     const int end = run[1].begin;
     for (int next = at + 1; next < end; next++) {
       WorldObject* const later = order[next];
-      if (!marked(marks, next)) {
+      if (!marked(unstepped, next)) {
         *tail = later;
         tail = &later->next;
-        continue;
-      }
-      later->processed = 1;
-      if (later->energy <= 0) {
-        disposeOfDead(later);
-        continue;
-      }
-      if (stepStaysInCell(later)) {
-        *tail = later;
-        tail = &later->next;
+      } else {
+        later->processed = 1;
+        if (later->energy <= 0) {
+          disposeOfDead(later);
+          continue;
+        }
+        if (stepStaysInCell(later)) {
+          *tail = later;
+          tail = &later->next;
+        }
       }
       if (mayBeSpawningNow(later)) {
         tail = spawnAfter(later, tail, run);
