@@ -1,4 +1,4 @@
-// The movement pass's steps of the scan order four records at a time, where the processor has 256-bit lanes.
+// The movement pass's steps of the live records of the scan order four at a time, where the processor has 256-bit lanes.
 #include "sim/move_blocks.h"
 
 #include <cstddef>
@@ -30,46 +30,61 @@ static_assert(offsetof(WorldObject, nextHeading) == NEED_WORD + 1 &&
 #endif
 namespace {
 
-// The lanes of the records that are not simple are written into this record instead of their own.
+// The lanes of the records that are not stepped are written into this record instead of their own.
 WorldObject scratchRecord;
 
 // The selector of vpshufb that builds each 64-bit lane from bytes of the same lane: byte i of the result is
 // byte from[i] of the lane, or zero where from[i] is -1. (Its indices count within each 128-bit half, which
 // holds two lanes.)
+struct Selector {
+  signed char bytes[32];
+};
 constexpr int Z = -1;
-inline __m256i laneBytes(const int (&from)[8]) {
-  signed char selector[32];
+constexpr Selector laneBytes(const int (&from)[8]) {
+  Selector selector{};
   for (int i = 0; i < 32; i++) {
     const int source = from[i % 8];
-    selector[i] = static_cast<signed char>(source < 0 ? -1 : source + (i % 16 >= 8 ? 8 : 0));
+    selector.bytes[i] = static_cast<signed char>(source < 0 ? -1 : source + (i % 16 >= 8 ? 8 : 0));
   }
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(selector));
+  return selector;
+}
+// Next heading to bytes 0..3 (the index of the step), next speed to 4..5, spawn threshold to 6..7.
+constexpr Selector FROM_NEEDS = laneBytes({1, Z, Z, Z, 0, Z, 2, Z});
+// The step's pixels (byte 4) to the halves of x and y.
+constexpr Selector PIXELS_TO_XY = laneBytes({4, Z, 4, Z, Z, Z, Z, Z});
+// Next speed and next heading to the bytes of speed and heading.
+constexpr Selector NEW_BYTES = laneBytes({Z, Z, Z, Z, Z, 0, 1, Z});
+
+inline __m256i load(const Selector& selector) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(selector.bytes));
 }
 
 struct Constants {
   __m256i headingSteps;  // the step of one pixel per heading, x in the low half, y in the high half
-  __m256i fromNeeds;     // next heading to bytes 0..3, next speed to 4..5, spawn threshold to 6..7
-  __m256i pixelsToXY;    // the step's pixels (byte 4) to the x and y halves
-  __m256i newBytes;      // next speed and heading to the speed and heading bytes
+  __m256i fromNeeds;
+  __m256i pixelsToXY;
+  __m256i newBytes;
   __m256i fractionByte;  // byte 4
   __m256i fraction;      // 31 in the 16 bits of bytes 4..5
   __m256i cellBits;      // the bits of x and y above the pixel within the cell
   __m256i processedOne;  // 1 in byte 7
-  __m256i ten;
-  __m256i scratch;  // the address of scratchRecord
+  __m256i ten;           // 10 in every 16 bits
+  __m256i sizes;         // the torus's width and height in the halves of x and y
+  __m256i lastPlaces;    // one less in those halves, the largest value in the others
+  __m256i scratch;       // the address of scratchRecord
 };
 
 inline Constants makeConstants() {
   Constants c;
-  int steps[8];
+  alignas(32) int steps[8];
   for (int heading = 0; heading < 8; heading++) {
     steps[heading] = static_cast<int>(static_cast<uint16_t>(headingDx[heading]) |
                                       static_cast<uint32_t>(static_cast<uint16_t>(headingDy[heading])) << 16);
   }
-  c.headingSteps = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps));
-  c.fromNeeds = laneBytes({1, Z, Z, Z, 0, Z, 2, Z});
-  c.pixelsToXY = laneBytes({4, Z, 4, Z, Z, Z, Z, Z});
-  c.newBytes = laneBytes({Z, Z, Z, Z, Z, 0, 1, Z});
+  c.headingSteps = _mm256_load_si256(reinterpret_cast<const __m256i*>(steps));
+  c.fromNeeds = load(FROM_NEEDS);
+  c.pixelsToXY = load(PIXELS_TO_XY);
+  c.newBytes = load(NEW_BYTES);
   c.fractionByte = _mm256_set1_epi64x(0xFFll << 32);
   c.fraction = _mm256_set1_epi64x(31ll << 32);
   c.cellBits = _mm256_set1_epi64x(0xFFF8FFF8ll);
@@ -77,19 +92,22 @@ inline Constants makeConstants() {
   c.ten = _mm256_set1_epi16(10);
   // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
   asm("" : "+x"(c.ten));
+  c.sizes = _mm256_set1_epi64x(WORLD_WIDTH | static_cast<long long>(WORLD_HEIGHT) << 16);
+  c.lastPlaces = _mm256_set1_epi64x((WORLD_WIDTH - 1) | static_cast<long long>(WORLD_HEIGHT - 1) << 16 |
+                                    0x7FFF7FFFll << 32);
   c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
   return c;
 }
 
 // The marks of one block: bit i for lane i.
 struct BlockMarks {
-  unsigned unstepped;
+  unsigned unlinked;
   unsigned rich;
 };
 
-// The four records at records (lanes beyond valid hold null and are not read): the live ones that stay in
-// their cells stepped, the others' lanes (and those beyond valid) marked unstepped, the stepped ones that may
-// spawn marked rich.
+// The four records at records (lanes beyond valid hold null and are not read): the live ones stepped, those
+// that die or leave their cells (and the lanes beyond valid) marked unlinked, those that stay with the energy
+// to spawn marked rich.
 __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, WorldObject* const* records,
                                                            __m256i valid, bool whole) {
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
@@ -102,25 +120,29 @@ __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, W
                             : _mm256_mask_i64gather_epi64(zero, results, pointers, valid, 1);
   const __m256i need = whole ? _mm256_i64gather_epi64(needs, pointers, 1)
                              : _mm256_mask_i64gather_epi64(zero, needs, pointers, valid, 1);
-  // The next heading as the permutation's index in the low 32 bits, the next speed in bytes 4..5 and the
-  // spawn threshold in bytes 6..7.
   const __m256i moved = _mm256_shuffle_epi8(need, c.fromNeeds);
   const __m256i steps = _mm256_add_epi16(_mm256_and_si256(old, c.fractionByte), moved);
   const __m256i pixels = _mm256_shuffle_epi8(_mm256_srli_epi16(steps, 5), c.pixelsToXY);
+  // The heading's step (a damaged heading steps as its low three bits say) times the pixels; the halves of
+  // the other fields get nothing.
   const __m256i step = _mm256_mullo_epi16(_mm256_permutevar8x32_epi32(c.headingSteps, moved), pixels);
   const __m256i position = _mm256_add_epi16(old, step);
+  // A step is at most 15 pixels: it stays in the cell when x and y change in their low three bits only, and
+  // one width or height brings a coordinate that left the torus back.
   const __m256i stays =
       _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_xor_si256(position, old), c.cellBits), zero);
+  const __m256i below = _mm256_and_si256(_mm256_cmpgt_epi16(zero, position), c.sizes);
+  const __m256i beyond = _mm256_and_si256(_mm256_cmpgt_epi16(position, c.lastPlaces), c.sizes);
+  const __m256i wrapped = _mm256_sub_epi16(_mm256_add_epi16(position, below), beyond);
   // Energy and ten times the threshold in bytes 6..7 (the sign bit of the lane is that of the comparison).
   const __m256i alive = _mm256_cmpgt_epi16(need, zero);
   const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
-  const __m256i stepped = _mm256_and_si256(alive, stays);
   const __m256i rest = _mm256_or_si256(
       _mm256_or_si256(_mm256_and_si256(steps, c.fraction), _mm256_shuffle_epi8(need, c.newBytes)),
       c.processedOne);
-  const __m256i result = _mm256_blend_epi32(position, rest, 0xAA);
-  const __m256i targets = _mm256_castpd_si256(
-      _mm256_blendv_pd(_mm256_castsi256_pd(c.scratch), _mm256_castsi256_pd(pointers), _mm256_castsi256_pd(stepped)));
+  const __m256i result = _mm256_blend_epi32(wrapped, rest, 0xAA);
+  const __m256i targets = _mm256_castpd_si256(_mm256_blendv_pd(
+      _mm256_castsi256_pd(c.scratch), _mm256_castsi256_pd(pointers), _mm256_castsi256_pd(alive)));
   alignas(32) uint64_t words[4];
   alignas(32) unsigned char* to[4];
   _mm256_store_si256(reinterpret_cast<__m256i*>(words), result);
@@ -129,47 +151,48 @@ __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, W
   std::memcpy(to[1] + RESULT_WORD, &words[1], sizeof words[1]);
   std::memcpy(to[2] + RESULT_WORD, &words[2], sizeof words[2]);
   std::memcpy(to[3] + RESULT_WORD, &words[3], sizeof words[3]);
-  const unsigned steppedLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(stepped)));
+  const __m256i staying = _mm256_and_si256(alive, stays);
+  const unsigned stayingLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(staying)));
   const unsigned richLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(rich)));
-  return {steppedLanes ^ 15u, steppedLanes & richLanes};
+  return {stayingLanes ^ 15u, stayingLanes & richLanes};
 }
 
-void stepBlocks(WorldObject* const* order, int count, uint64_t* unstepped, uint64_t* rich) {
+void stepBlocks(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich) {
   const Constants c = makeConstants();
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
   int block = 0;
   int word = 0;
   for (; block + 16 <= wholeBlocks; block += 16) {
-    uint64_t unsteppedBits = 0;
+    uint64_t unlinkedBits = 0;
     uint64_t richBits = 0;
     for (int k = 0; k < 16; k++) {
       const BlockMarks marks = stepBlock(c, order + 4 * (block + k), all, true);
-      unsteppedBits |= static_cast<uint64_t>(marks.unstepped) << (4 * k);
+      unlinkedBits |= static_cast<uint64_t>(marks.unlinked) << (4 * k);
       richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
     }
-    unstepped[word] = unsteppedBits;
+    unlinked[word] = unlinkedBits;
     rich[word] = richBits;
     word++;
   }
-  uint64_t unsteppedBits = 0;
+  uint64_t unlinkedBits = 0;
   uint64_t richBits = 0;
   int k = 0;
   for (; block < wholeBlocks; block++, k++) {
     const BlockMarks marks = stepBlock(c, order + 4 * block, all, true);
-    unsteppedBits |= static_cast<uint64_t>(marks.unstepped) << (4 * k);
+    unlinkedBits |= static_cast<uint64_t>(marks.unlinked) << (4 * k);
     richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
   }
   const int left = count - 4 * wholeBlocks;
   if (left > 0) {
     const __m256i valid = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
     const BlockMarks marks = stepBlock(c, order + 4 * block, valid, false);
-    unsteppedBits |= static_cast<uint64_t>(marks.unstepped & ((1u << left) - 1u)) << (4 * k);
+    unlinkedBits |= static_cast<uint64_t>(marks.unlinked & ((1u << left) - 1u)) << (4 * k);
     richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
   }
   // The mark after the last record ends the walk of the marks.
-  unsteppedBits |= uint64_t{1} << (count % 64);
-  unstepped[word] = unsteppedBits;
+  unlinkedBits |= uint64_t{1} << (count % 64);
+  unlinked[word] = unlinkedBits;
   rich[word] = richBits;
 }
 
@@ -185,13 +208,13 @@ int stepBlocksAvailable() {
   return usable;
 }
 
-void stepSimpleRecords(WorldObject* const* order, int count, uint64_t* unstepped, uint64_t* rich) {
-  stepBlocks(order, count, unstepped, rich);
+void stepLiveRecords(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich) {
+  stepBlocks(order, count, unlinked, rich);
 }
 #else
 int stepBlocksAvailable() {
   return 0;
 }
 
-void stepSimpleRecords(WorldObject* const*, int, uint64_t*, uint64_t*) {}
+void stepLiveRecords(WorldObject* const*, int, uint64_t*, uint64_t*) {}
 #endif

@@ -302,37 +302,40 @@ static void movementPassOverScanOrder() {
   endScanNotes();
 }
 
-// The same pass after the live records that stay in their cells have been stepped four at a time
-// (stepSimpleRecords). What is left: the unstepped records (those that die or leave their cells), and the
-// spawning tests of the stepped records rich enough to spawn while the world has room. Only a run with one of
-// those can change its list: it is walked as above from the first on, the stepped records only linked anew.
-// Whether the world has room changes only with a death or a birth, so the rich records are looked for only
-// while it has.
+// The same pass after every live record has been stepped four at a time (stepLiveRecords). What is left: the
+// deaths, the pushes of the records that left their cells, and the spawning tests of those rich enough to
+// spawn while the world has room. Only a run with a record that dies or leaves, or a birth, changes its list:
+// it is walked as above from that record on, the others only linked anew. Whether the world has room changes
+// only with a death or a birth, so the rich records that stay are looked for only while it has.
 constexpr int MARKED_RECORDS = 1 << 16;
-static uint64_t unsteppedMarks[MARKED_RECORDS / 64 + 1];
+static uint64_t unlinkedMarks[MARKED_RECORDS / 64 + 1];
 static uint64_t richMarks[MARKED_RECORDS / 64 + 1];
 
 static inline bool marked(const uint64_t* marks, int at) {
   return ((marks[at / 64] >> (at % 64)) & 1u) != 0;
 }
 
+// Pushes a stepped record that left the walked cell into its new cell.
+__attribute__((always_inline)) inline void pushStepped(WorldObject* object) {
+  pushIntoCell(object, static_cast<unsigned>(object->y) / CELL_SIZE, static_cast<unsigned>(object->x) / CELL_SIZE);
+}
+
 static void movementPassOverMarks() {
   ScanIndex& s = scanIndex;
-  const uint64_t* const unstepped = unsteppedMarks;
+  const uint64_t* const unlinked = unlinkedMarks;
   const uint64_t* const rich = richMarks;
   WorldObject* const* const order = s.order;
   beginScanNotes();
-  stepSimpleRecords(order, s.count, unsteppedMarks, richMarks);
+  stepLiveRecords(order, s.count, unlinkedMarks, richMarks);
   const CellRun* run = s.runs;
-  int from = 0;
+  uint64_t room = environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
+  unsigned word = 0;
+  uint64_t bits = unlinked[0] | (rich[0] & room);
   for (;;) {
-    // The next mark at or after from; the one after the last record ends the walk.
-    const uint64_t room = environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
-    unsigned word = static_cast<unsigned>(from) / 64u;
-    uint64_t bits = (unstepped[word] | (rich[word] & room)) & (~uint64_t{0} << (static_cast<unsigned>(from) % 64u));
+    // The next mark; the one after the last record ends the walk.
     while (bits == 0) {
       word++;
-      bits = unstepped[word] | (rich[word] & room);
+      bits = unlinked[word] | (rich[word] & room);
     }
     const int at = static_cast<int>(word * 64u + static_cast<unsigned>(std::countr_zero(bits)));
     if (at >= s.count) {
@@ -343,54 +346,46 @@ static void movementPassOverMarks() {
     }
     WorldObject* const object = order[at];
     WorldObject** tail;
-    if (!marked(unstepped, at)) {
-      // A stepped record rich enough to spawn, in a world with room.
+    if (!marked(unlinked, at)) {
+      // A record that stays, rich enough to spawn, in a world with room.
       if (!mayBeSpawningNow(object)) {
-        from = at + 1;
+        bits &= bits - 1;
         continue;
       }
       tail = spawnAfter(object, &object->next, run);
     } else {
-      object->processed = 1;
+      tail = linkTo(run, object);
       if (object->energy <= 0) {
-        tail = linkTo(run, object);
+        object->processed = 1;
         disposeOfDead(object);
-      } else if (!stepStaysInCell(object)) {
-        // (Not stepped and alive: it leaves its cell.)
-        tail = linkTo(run, object);
+      } else {
+        pushStepped(object);
         if (mayBeSpawningNow(object)) {
           tail = spawnAfter(object, tail, run);
         }
-      } else if (mayBeSpawningNow(object)) {
-        tail = spawnAfter(object, &object->next, run);
-      } else {
-        from = at + 1;
-        continue;
       }
     }
     const int end = run[1].begin;
     for (int next = at + 1; next < end; next++) {
       WorldObject* const later = order[next];
-      if (!marked(unstepped, next)) {
+      if (!marked(unlinked, next)) {
         *tail = later;
         tail = &later->next;
-      } else {
+      } else if (later->energy <= 0) {
         later->processed = 1;
-        if (later->energy <= 0) {
-          disposeOfDead(later);
-          continue;
-        }
-        if (stepStaysInCell(later)) {
-          *tail = later;
-          tail = &later->next;
-        }
+        disposeOfDead(later);
+        continue;
+      } else {
+        pushStepped(later);
       }
       if (mayBeSpawningNow(later)) {
         tail = spawnAfter(later, tail, run);
       }
     }
     *tail = nullptr;
-    from = end;
+    room = environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
+    word = static_cast<unsigned>(end) / 64u;
+    bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{0} << (static_cast<unsigned>(end) % 64u));
   }
   endScanNotes();
 }
