@@ -311,8 +311,8 @@ constexpr int MARKED_RECORDS = 1 << 16;
 static uint64_t unlinkedMarks[MARKED_RECORDS / 64 + 1];
 static uint64_t richMarks[MARKED_RECORDS / 64 + 1];
 
-static inline bool marked(const uint64_t* marks, int at) {
-  return ((marks[at / 64] >> (at % 64)) & 1u) != 0;
+static inline bool marked(const uint64_t* marks, unsigned at) {
+  return ((marks[at / 64u] >> (at % 64u)) & 1u) != 0;
 }
 
 // Pushes a stepped record that left the walked cell into its new cell.
@@ -320,15 +320,21 @@ __attribute__((always_inline)) inline void pushStepped(WorldObject* object) {
   pushIntoCell(object, static_cast<unsigned>(object->y) / CELL_SIZE, static_cast<unsigned>(object->x) / CELL_SIZE);
 }
 
+// All ones while the world has room for a birth, else zero.
+static inline uint64_t roomMask() {
+  return environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
+}
+
 static void movementPassOverMarks() {
   ScanIndex& s = scanIndex;
   const uint64_t* const unlinked = unlinkedMarks;
   const uint64_t* const rich = richMarks;
   WorldObject* const* const order = s.order;
+  const unsigned count = static_cast<unsigned>(s.count);
   beginScanNotes();
   stepLiveRecords(order, s.count, unlinkedMarks, richMarks);
   const CellRun* run = s.runs;
-  uint64_t room = environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
+  uint64_t room = roomMask();
   unsigned word = 0;
   uint64_t bits = unlinked[0] | (rich[0] & room);
   for (;;) {
@@ -337,16 +343,16 @@ static void movementPassOverMarks() {
       word++;
       bits = unlinked[word] | (rich[word] & room);
     }
-    const int at = static_cast<int>(word * 64u + static_cast<unsigned>(std::countr_zero(bits)));
-    if (at >= s.count) {
+    const unsigned at = word * 64u + static_cast<unsigned>(std::countr_zero(bits));
+    if (at >= count) {
       break;
     }
-    while (run[1].begin <= at) {
+    while (static_cast<unsigned>(run[1].begin) <= at) {
       run++;
     }
     WorldObject* const object = order[at];
     WorldObject** tail;
-    if (!marked(unlinked, at)) {
+    if (((unlinked[word] >> (at % 64u)) & 1u) == 0) {
       // A record that stays, rich enough to spawn, in a world with room.
       if (!mayBeSpawningNow(object)) {
         bits &= bits - 1;
@@ -354,7 +360,9 @@ static void movementPassOverMarks() {
       }
       tail = spawnAfter(object, &object->next, run);
     } else {
-      tail = linkTo(run, object);
+      // Until now the run's records are linked as they were: the one before this one links to it, and the
+      // first is found from the cell's head, past the pushes.
+      tail = at != static_cast<unsigned>(run->begin) ? &order[at - 1]->next : linkTo(run, object);
       if (object->energy <= 0) {
         object->processed = 1;
         disposeOfDead(object);
@@ -365,8 +373,8 @@ static void movementPassOverMarks() {
         }
       }
     }
-    const int end = run[1].begin;
-    for (int next = at + 1; next < end; next++) {
+    const unsigned end = static_cast<unsigned>(run[1].begin);
+    for (unsigned next = at + 1; next < end; next++) {
       WorldObject* const later = order[next];
       if (!marked(unlinked, next)) {
         *tail = later;
@@ -383,9 +391,9 @@ static void movementPassOverMarks() {
       }
     }
     *tail = nullptr;
-    room = environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
-    word = static_cast<unsigned>(end) / 64u;
-    bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{0} << (static_cast<unsigned>(end) % 64u));
+    room = roomMask();
+    word = end / 64u;
+    bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{0} << (end % 64u));
   }
   endScanNotes();
 }
