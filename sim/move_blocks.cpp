@@ -70,8 +70,9 @@ struct Constants {
   __m256i processedOne;  // 1 in byte 7
   __m256i ten;           // 10 in every 16 bits
   __m256i sizes;         // the torus's width and height in the halves of x and y
-  __m256i lastPlaces;    // one less in those halves, the largest value in the others
+  __m256i cellFactors;   // 1 and CELL_COLUMNS for x / 8 and y / 8
   __m256i scratch;       // the address of scratchRecord
+  __m256i evenHalves;    // the low 32 bits of each lane to the first four places
 };
 
 inline Constants makeConstants() {
@@ -93,9 +94,9 @@ inline Constants makeConstants() {
   // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
   asm("" : "+x"(c.ten));
   c.sizes = _mm256_set1_epi64x(WORLD_WIDTH | static_cast<long long>(WORLD_HEIGHT) << 16);
-  c.lastPlaces = _mm256_set1_epi64x((WORLD_WIDTH - 1) | static_cast<long long>(WORLD_HEIGHT - 1) << 16 |
-                                    0x7FFF7FFFll << 32);
+  c.cellFactors = _mm256_set1_epi64x(1 | static_cast<long long>(CELL_COLUMNS) << 16);
   c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
+  c.evenHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
   return c;
 }
 
@@ -109,7 +110,7 @@ struct BlockMarks {
 // that die or leave their cells (and the lanes beyond valid) marked unlinked, those that stay with the energy
 // to spawn marked rich.
 __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, WorldObject* const* records,
-                                                           __m256i valid, bool whole) {
+                                                           uint32_t* cells, __m256i valid, bool whole) {
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
                                  : _mm256_maskload_epi64(reinterpret_cast<const long long*>(records), valid);
   // Gathers address base + index: the base is the word's offset, the index the record's address.
@@ -131,9 +132,11 @@ __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, W
   // one width or height brings a coordinate that left the torus back.
   const __m256i stays =
       _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_xor_si256(position, old), c.cellBits), zero);
-  const __m256i below = _mm256_and_si256(_mm256_cmpgt_epi16(zero, position), c.sizes);
-  const __m256i beyond = _mm256_and_si256(_mm256_cmpgt_epi16(position, c.lastPlaces), c.sizes);
-  const __m256i wrapped = _mm256_sub_epi16(_mm256_add_epi16(position, below), beyond);
+  // Unsigned, a coordinate below zero is above anything on the torus, as is one on it less the size.
+  const __m256i raised = _mm256_min_epu16(position, _mm256_add_epi16(position, c.sizes));
+  const __m256i wrapped = _mm256_min_epu16(raised, _mm256_sub_epi16(raised, c.sizes));
+  // The record's cell before the step, column + row * CELL_COLUMNS, in the low 32 bits of its lane.
+  const __m256i cell = _mm256_madd_epi16(_mm256_srli_epi16(old, 3), c.cellFactors);
   // Energy and ten times the threshold in bytes 6..7 (the sign bit of the lane is that of the comparison).
   const __m256i alive = _mm256_cmpgt_epi16(need, zero);
   const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
@@ -151,13 +154,15 @@ __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, W
   std::memcpy(to[1] + RESULT_WORD, &words[1], sizeof words[1]);
   std::memcpy(to[2] + RESULT_WORD, &words[2], sizeof words[2]);
   std::memcpy(to[3] + RESULT_WORD, &words[3], sizeof words[3]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells),
+                   _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(cell, c.evenHalves)));
   const __m256i staying = _mm256_and_si256(alive, stays);
   const unsigned stayingLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(staying)));
   const unsigned richLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(rich)));
   return {stayingLanes ^ 15u, stayingLanes & richLanes};
 }
 
-void stepBlocks(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich) {
+void stepBlocks(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich, uint32_t* cells) {
   const Constants c = makeConstants();
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
@@ -167,7 +172,7 @@ void stepBlocks(WorldObject* const* order, int count, uint64_t* unlinked, uint64
     uint64_t unlinkedBits = 0;
     uint64_t richBits = 0;
     for (int k = 0; k < 16; k++) {
-      const BlockMarks marks = stepBlock(c, order + 4 * (block + k), all, true);
+      const BlockMarks marks = stepBlock(c, order + 4 * (block + k), cells + 4 * (block + k), all, true);
       unlinkedBits |= static_cast<uint64_t>(marks.unlinked) << (4 * k);
       richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
     }
@@ -179,14 +184,14 @@ void stepBlocks(WorldObject* const* order, int count, uint64_t* unlinked, uint64
   uint64_t richBits = 0;
   int k = 0;
   for (; block < wholeBlocks; block++, k++) {
-    const BlockMarks marks = stepBlock(c, order + 4 * block, all, true);
+    const BlockMarks marks = stepBlock(c, order + 4 * block, cells + 4 * block, all, true);
     unlinkedBits |= static_cast<uint64_t>(marks.unlinked) << (4 * k);
     richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
   }
   const int left = count - 4 * wholeBlocks;
   if (left > 0) {
     const __m256i valid = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
-    const BlockMarks marks = stepBlock(c, order + 4 * block, valid, false);
+    const BlockMarks marks = stepBlock(c, order + 4 * block, cells + 4 * block, valid, false);
     unlinkedBits |= static_cast<uint64_t>(marks.unlinked & ((1u << left) - 1u)) << (4 * k);
     richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
   }
@@ -208,13 +213,13 @@ int stepBlocksAvailable() {
   return usable;
 }
 
-void stepLiveRecords(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich) {
-  stepBlocks(order, count, unlinked, rich);
+void stepLiveRecords(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich, uint32_t* cells) {
+  stepBlocks(order, count, unlinked, rich, cells);
 }
 #else
 int stepBlocksAvailable() {
   return 0;
 }
 
-void stepLiveRecords(WorldObject* const*, int, uint64_t*, uint64_t*) {}
+void stepLiveRecords(WorldObject* const*, int, uint64_t*, uint64_t*, uint32_t*) {}
 #endif

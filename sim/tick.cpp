@@ -304,20 +304,43 @@ static void movementPassOverScanOrder() {
 
 // The same pass after every live record has been stepped four at a time (stepLiveRecords). What is left: the
 // deaths, the pushes of the records that left their cells, and the spawning tests of those rich enough to
-// spawn while the world has room. Only a run with a record that dies or leaves, or a birth, changes its list:
-// it is walked as above from that record on, the others only linked anew. Whether the world has room changes
-// only with a death or a birth, so the rich records that stay are looked for only while it has.
+// spawn while the world has room, in scan order. The lists are mended where they change: a record that dies or
+// leaves is taken out of its cell's list where it is, and a newborn of the walked cell goes in right after its
+// parent (in its place when the parent left). That gives each cell the list the walk above builds: the pushes
+// in front, then the records that stayed in scan order, each newborn after its parent. Whether the world has
+// room changes only with a death or a birth, so the rich records are looked for only while it has.
 constexpr int MARKED_RECORDS = 1 << 16;
 static uint64_t unlinkedMarks[MARKED_RECORDS / 64 + 1];
 static uint64_t richMarks[MARKED_RECORDS / 64 + 1];
+static uint32_t cellsBefore[MARKED_RECORDS];
 
-static inline bool marked(const uint64_t* marks, unsigned at) {
-  return ((marks[at / 64u] >> (at % 64u)) & 1u) != 0;
+// The cells' list heads by cell number (column + row * CELL_COLUMNS).
+static inline WorldObject** cellHead(uint32_t cell) {
+  return &environment.cells[0][0] + cell;
 }
 
-// Pushes a stepped record that left the walked cell into its new cell.
+// Pushes a stepped record that left its cell into its new cell.
 __attribute__((always_inline)) inline void pushStepped(WorldObject* object) {
   pushIntoCell(object, static_cast<unsigned>(object->y) / CELL_SIZE, static_cast<unsigned>(object->x) / CELL_SIZE);
+}
+
+// The spawning test of a record whose cell was cell, after its step: a newborn in that cell goes in at link
+// (the link to the parent's successor), another is pushed into its cell. The link after the newborn is
+// returned, or link when there is none or it went elsewhere.
+__attribute__((noinline)) static WorldObject** spawnAt(WorldObject* parent, WorldObject** link, uint32_t cell) {
+  WorldObject* const child = spawnChild(parent);
+  if (child == nullptr) {
+    return link;
+  }
+  const unsigned row = static_cast<unsigned>(child->y) / CELL_SIZE;
+  const unsigned column = static_cast<unsigned>(child->x) / CELL_SIZE;
+  if (row * CELL_COLUMNS + column == cell) {
+    child->next = *link;
+    *link = child;
+    return &child->next;
+  }
+  pushIntoCell(child, row, column);
+  return link;
 }
 
 // All ones while the world has room for a birth, else zero.
@@ -332,11 +355,13 @@ static void movementPassOverMarks() {
   WorldObject* const* const order = s.order;
   const unsigned count = static_cast<unsigned>(s.count);
   beginScanNotes();
-  stepLiveRecords(order, s.count, unlinkedMarks, richMarks);
-  const CellRun* run = s.runs;
+  stepLiveRecords(order, s.count, unlinkedMarks, richMarks, cellsBefore);
   uint64_t room = roomMask();
   unsigned word = 0;
   uint64_t bits = unlinked[0] | (rich[0] & room);
+  // The link last mended: it leads to the next record of its list.
+  WorldObject* none = nullptr;
+  WorldObject** mended = &none;
   for (;;) {
     // The next mark; the one after the last record ends the walk.
     while (bits == 0) {
@@ -347,53 +372,45 @@ static void movementPassOverMarks() {
     if (at >= count) {
       break;
     }
-    while (static_cast<unsigned>(run[1].begin) <= at) {
-      run++;
-    }
+    bits &= bits - 1;
     WorldObject* const object = order[at];
-    WorldObject** tail;
     if (((unlinked[word] >> (at % 64u)) & 1u) == 0) {
-      // A record that stays, rich enough to spawn, in a world with room.
-      if (!mayBeSpawningNow(object)) {
-        bits &= bits - 1;
-        continue;
+      // A record that stayed, rich enough to spawn, in a world with room.
+      if (mayBeSpawningNow(object)) {
+        spawnAt(object, &object->next, cellsBefore[at]);
+        room = roomMask();
+        bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{1} << (at % 64u));
       }
-      tail = spawnAfter(object, &object->next, run);
-    } else {
-      // Until now the run's records are linked as they were: the one before this one links to it, and the
-      // first is found from the cell's head, past the pushes.
-      tail = at != static_cast<unsigned>(run->begin) ? &order[at - 1]->next : linkTo(run, object);
-      if (object->energy <= 0) {
-        object->processed = 1;
-        disposeOfDead(object);
-      } else {
-        pushStepped(object);
-        if (mayBeSpawningNow(object)) {
-          tail = spawnAfter(object, tail, run);
+      continue;
+    }
+    // The link to the record: the list leads to it from the link last mended, from the record before it in
+    // the scan order (both in the same cell, or that one pushed into this cell last), or else from the cell's
+    // head past the pushes and the records before it.
+    WorldObject** link = mended;
+    if (*link != object) {
+      link = &order[at - (at != 0 ? 1 : 0)]->next;
+      if (*link != object) {
+        link = cellHead(cellsBefore[at]);
+        while (*link != object) {
+          link = &(*link)->next;
         }
       }
     }
-    const unsigned end = static_cast<unsigned>(run[1].begin);
-    for (unsigned next = at + 1; next < end; next++) {
-      WorldObject* const later = order[next];
-      if (!marked(unlinked, next)) {
-        *tail = later;
-        tail = &later->next;
-      } else if (later->energy <= 0) {
-        later->processed = 1;
-        disposeOfDead(later);
+    *link = object->next;
+    if (object->energy <= 0) {
+      object->processed = 1;
+      disposeOfDead(object);
+    } else {
+      pushStepped(object);
+      if (!mayBeSpawningNow(object)) {
+        mended = link;
         continue;
-      } else {
-        pushStepped(later);
       }
-      if (mayBeSpawningNow(later)) {
-        tail = spawnAfter(later, tail, run);
-      }
+      link = spawnAt(object, link, cellsBefore[at]);
     }
-    *tail = nullptr;
+    mended = link;
     room = roomMask();
-    word = end / 64u;
-    bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{0} << (end % 64u));
+    bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{1} << (at % 64u));
   }
   endScanNotes();
 }
