@@ -100,17 +100,11 @@ inline Constants makeConstants() {
   return c;
 }
 
-// The marks of one block: bit i for lane i.
-struct BlockMarks {
-  unsigned unlinked;
-  unsigned rich;
-};
-
-// The four records at records (lanes beyond valid hold null and are not read): the live ones stepped, those
-// that die or leave their cells (and the lanes beyond valid) marked unlinked, those that stay with the energy
-// to spawn marked rich.
-__attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, WorldObject* const* records,
-                                                           uint32_t* cells, __m256i valid, bool whole) {
+// The four records at records (lanes beyond valid hold null and are not read): the live ones stepped. The
+// result marks those that die or leave their cells (and the lanes beyond valid) in its low four bits, bit i
+// for lane i, and those that stay with the energy to spawn in the high four.
+__attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, WorldObject* const* records,
+                                                           uint32_t* cellPairs, __m256i valid, bool whole) {
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
                                  : _mm256_maskload_epi64(reinterpret_cast<const long long*>(records), valid);
   // Gathers address base + index: the base is the word's offset, the index the record's address.
@@ -135,8 +129,11 @@ __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, W
   // Unsigned, a coordinate below zero is above anything on the torus, as is one on it less the size.
   const __m256i raised = _mm256_min_epu16(position, _mm256_add_epi16(position, c.sizes));
   const __m256i wrapped = _mm256_min_epu16(raised, _mm256_sub_epi16(raised, c.sizes));
-  // The record's cell before the step, column + row * CELL_COLUMNS, in the low 32 bits of its lane.
-  const __m256i cell = _mm256_madd_epi16(_mm256_srli_epi16(old, 3), c.cellFactors);
+  // The record's cells before and after the step, column + row * CELL_COLUMNS, in the low and high halves of
+  // the low 32 bits of its lane.
+  const __m256i cells = _mm256_or_si256(
+      _mm256_madd_epi16(_mm256_srli_epi16(old, 3), c.cellFactors),
+      _mm256_slli_epi32(_mm256_madd_epi16(_mm256_srli_epi16(wrapped, 3), c.cellFactors), 16));
   // Energy and ten times the threshold in bytes 6..7 (the sign bit of the lane is that of the comparison).
   const __m256i alive = _mm256_cmpgt_epi16(need, zero);
   const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
@@ -154,51 +151,34 @@ __attribute__((always_inline)) inline BlockMarks stepBlock(const Constants& c, W
   std::memcpy(to[1] + RESULT_WORD, &words[1], sizeof words[1]);
   std::memcpy(to[2] + RESULT_WORD, &words[2], sizeof words[2]);
   std::memcpy(to[3] + RESULT_WORD, &words[3], sizeof words[3]);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells),
-                   _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(cell, c.evenHalves)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cellPairs),
+                   _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(cells, c.evenHalves)));
   const __m256i staying = _mm256_and_si256(alive, stays);
   const unsigned stayingLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(staying)));
-  const unsigned richLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(rich)));
-  return {stayingLanes ^ 15u, stayingLanes & richLanes};
+  const unsigned richLanes =
+      static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_and_si256(staying, rich))));
+  return (stayingLanes ^ 15u) | richLanes << 4;
 }
 
-void stepBlocks(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich, uint32_t* cells) {
+void stepBlocks(WorldObject* const* order, int count, unsigned char* marks, uint32_t* cellPairs) {
   const Constants c = makeConstants();
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
-  int block = 0;
-  int word = 0;
-  for (; block + 16 <= wholeBlocks; block += 16) {
-    uint64_t unlinkedBits = 0;
-    uint64_t richBits = 0;
-    for (int k = 0; k < 16; k++) {
-      const BlockMarks marks = stepBlock(c, order + 4 * (block + k), cells + 4 * (block + k), all, true);
-      unlinkedBits |= static_cast<uint64_t>(marks.unlinked) << (4 * k);
-      richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
-    }
-    unlinked[word] = unlinkedBits;
-    rich[word] = richBits;
-    word++;
-  }
-  uint64_t unlinkedBits = 0;
-  uint64_t richBits = 0;
-  int k = 0;
-  for (; block < wholeBlocks; block++, k++) {
-    const BlockMarks marks = stepBlock(c, order + 4 * block, cells + 4 * block, all, true);
-    unlinkedBits |= static_cast<uint64_t>(marks.unlinked) << (4 * k);
-    richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
+  for (int block = 0; block < wholeBlocks; block++) {
+    marks[block] = static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 4 * block, all, true));
   }
   const int left = count - 4 * wholeBlocks;
+  unsigned last = 0;
   if (left > 0) {
     const __m256i valid = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
-    const BlockMarks marks = stepBlock(c, order + 4 * block, cells + 4 * block, valid, false);
-    unlinkedBits |= static_cast<uint64_t>(marks.unlinked & ((1u << left) - 1u)) << (4 * k);
-    richBits |= static_cast<uint64_t>(marks.rich) << (4 * k);
+    const unsigned lanes = (1u << left) - 1u;
+    last = stepBlock(c, order + 4 * wholeBlocks, cellPairs + 4 * wholeBlocks, valid, false) & (lanes | lanes << 4);
   }
-  // The mark after the last record ends the walk of the marks.
-  unlinkedBits |= uint64_t{1} << (count % 64);
-  unlinked[word] = unlinkedBits;
-  rich[word] = richBits;
+  // The mark after the last record ends the walk of the marks; the rest of its word holds none.
+  marks[wholeBlocks] = static_cast<unsigned char>(last | 1u << left);
+  for (int block = wholeBlocks + 1; block % 8 != 0; block++) {
+    marks[block] = 0;
+  }
 }
 
 }  // namespace
@@ -213,13 +193,13 @@ int stepBlocksAvailable() {
   return usable;
 }
 
-void stepLiveRecords(WorldObject* const* order, int count, uint64_t* unlinked, uint64_t* rich, uint32_t* cells) {
-  stepBlocks(order, count, unlinked, rich, cells);
+void stepLiveRecords(WorldObject* const* order, int count, unsigned char* marks, uint32_t* cellPairs) {
+  stepBlocks(order, count, marks, cellPairs);
 }
 #else
 int stepBlocksAvailable() {
   return 0;
 }
 
-void stepLiveRecords(WorldObject* const*, int, uint64_t*, uint64_t*, uint32_t*) {}
+void stepLiveRecords(WorldObject* const*, int, unsigned char*, uint32_t*) {}
 #endif

@@ -310,24 +310,29 @@ static void movementPassOverScanOrder() {
 // in front, then the records that stayed in scan order, each newborn after its parent. Whether the world has
 // room changes only with a death or a birth, so the rich records are looked for only while it has.
 constexpr int MARKED_RECORDS = 1 << 16;
-static uint64_t unlinkedMarks[MARKED_RECORDS / 64 + 1];
-static uint64_t richMarks[MARKED_RECORDS / 64 + 1];
-static uint32_t cellsBefore[MARKED_RECORDS];
+static unsigned char moveMarks[MARKED_RECORDS / 4 + 8];
+static uint32_t cellPairs[MARKED_RECORDS];
 
 // The cells' list heads by cell number (column + row * CELL_COLUMNS).
-static inline WorldObject** cellHead(uint32_t cell) {
+static inline WorldObject** cellHead(unsigned cell) {
   return &environment.cells[0][0] + cell;
 }
 
-// Pushes a stepped record that left its cell into its new cell.
-__attribute__((always_inline)) inline void pushStepped(WorldObject* object) {
-  pushIntoCell(object, static_cast<unsigned>(object->y) / CELL_SIZE, static_cast<unsigned>(object->x) / CELL_SIZE);
+// pushIntoCell by cell number.
+__attribute__((always_inline)) inline void pushIntoCellNumbered(WorldObject* object, unsigned cell) {
+  WorldObject** const head = cellHead(cell);
+  WorldObject* const first = *head;
+  object->next = first;
+  *head = object;
+  if (first == nullptr) {
+    scanIndex.filledCells[cell / CELL_COLUMNS] |= uint64_t{1} << (cell % CELL_COLUMNS);
+  }
 }
 
 // The spawning test of a record whose cell was cell, after its step: a newborn in that cell goes in at link
 // (the link to the parent's successor), another is pushed into its cell. The link after the newborn is
 // returned, or link when there is none or it went elsewhere.
-__attribute__((noinline)) static WorldObject** spawnAt(WorldObject* parent, WorldObject** link, uint32_t cell) {
+__attribute__((noinline)) static WorldObject** spawnAt(WorldObject* parent, WorldObject** link, unsigned cell) {
   WorldObject* const child = spawnChild(parent);
   if (child == nullptr) {
     return link;
@@ -348,17 +353,30 @@ static inline uint64_t roomMask() {
   return environment.population < simulation.settings.maxTotalPop ? ~uint64_t{0} : 0;
 }
 
+// Eight bytes of the marks, from byte 8 * word on.
+static inline uint64_t marksWord(unsigned word) {
+  uint64_t marks;
+  std::memcpy(&marks, moveMarks + 8 * word, sizeof marks);
+  return marks;
+}
+
+// The marks of a word to look for: those of the records that die or leave, and while the world has room those
+// of the rich ones, each at the bit of the record (the low four of each byte).
+static inline uint64_t sought(uint64_t marks, uint64_t room) {
+  return (marks | ((marks >> 4) & room)) & 0x0F0F0F0F0F0F0F0Full;
+}
+
 static void movementPassOverMarks() {
+  static_assert(std::endian::native == std::endian::little, "the marks are read eight bytes at a time");
   ScanIndex& s = scanIndex;
-  const uint64_t* const unlinked = unlinkedMarks;
-  const uint64_t* const rich = richMarks;
   WorldObject* const* const order = s.order;
   const unsigned count = static_cast<unsigned>(s.count);
   beginScanNotes();
-  stepLiveRecords(order, s.count, unlinkedMarks, richMarks, cellsBefore);
+  stepLiveRecords(order, s.count, moveMarks, cellPairs);
   uint64_t room = roomMask();
   unsigned word = 0;
-  uint64_t bits = unlinked[0] | (rich[0] & room);
+  uint64_t marks = marksWord(0);
+  uint64_t bits = sought(marks, room);
   // The link last mended: it leads to the next record of its list.
   WorldObject* none = nullptr;
   WorldObject** mended = &none;
@@ -366,20 +384,23 @@ static void movementPassOverMarks() {
     // The next mark; the one after the last record ends the walk.
     while (bits == 0) {
       word++;
-      bits = unlinked[word] | (rich[word] & room);
+      marks = marksWord(word);
+      bits = sought(marks, room);
     }
-    const unsigned at = word * 64u + static_cast<unsigned>(std::countr_zero(bits));
+    const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+    // Bit 8 * k + i stands for record 4 * k + i of the word's 32.
+    const unsigned at = word * 32u + bit - 4u * (bit / 8u);
     if (at >= count) {
       break;
     }
     bits &= bits - 1;
     WorldObject* const object = order[at];
-    if (((unlinked[word] >> (at % 64u)) & 1u) == 0) {
+    if (((marks >> bit) & 1u) == 0) {
       // A record that stayed, rich enough to spawn, in a world with room.
       if (mayBeSpawningNow(object)) {
-        spawnAt(object, &object->next, cellsBefore[at]);
+        spawnAt(object, &object->next, cellPairs[at] & 0xFFFFu);
         room = roomMask();
-        bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{1} << (at % 64u));
+        bits = sought(marks, room) & (~uint64_t{1} << bit);
       }
       continue;
     }
@@ -388,9 +409,9 @@ static void movementPassOverMarks() {
     // head past the pushes and the records before it.
     WorldObject** link = mended;
     if (*link != object) {
-      link = &order[at - (at != 0 ? 1 : 0)]->next;
+      link = &order[at - (at != 0 ? 1u : 0u)]->next;
       if (*link != object) {
-        link = cellHead(cellsBefore[at]);
+        link = cellHead(cellPairs[at] & 0xFFFFu);
         while (*link != object) {
           link = &(*link)->next;
         }
@@ -401,16 +422,16 @@ static void movementPassOverMarks() {
       object->processed = 1;
       disposeOfDead(object);
     } else {
-      pushStepped(object);
+      pushIntoCellNumbered(object, cellPairs[at] >> 16);
       if (!mayBeSpawningNow(object)) {
         mended = link;
         continue;
       }
-      link = spawnAt(object, link, cellsBefore[at]);
+      link = spawnAt(object, link, cellPairs[at] & 0xFFFFu);
     }
     mended = link;
     room = roomMask();
-    bits = (unlinked[word] | (rich[word] & room)) & (~uint64_t{1} << (at % 64u));
+    bits = sought(marks, room) & (~uint64_t{1} << bit);
   }
   endScanNotes();
 }
