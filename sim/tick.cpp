@@ -196,15 +196,19 @@ static constexpr CellHeads cellHeads = makeCellHeads();
 
 // The movement step of a live record of the walked cell: true when the record stays in the cell, false when
 // it left (it is then pushed into its new cell).
+// Speed and heading lie side by side as next speed and next heading do: one copy takes both.
+static_assert(offsetof(WorldObject, heading) == offsetof(WorldObject, speed) + 1 &&
+              offsetof(WorldObject, nextHeading) == offsetof(WorldObject, nextSpeed) + 1);
 __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) {
-  object->heading = object->nextHeading;
-  object->speed = object->nextSpeed;
-  const unsigned steps = object->stepFraction + object->speed;
+  const uint8_t speed = object->nextSpeed;
+  const uint8_t heading = object->nextHeading;
+  std::memcpy(&object->speed, &object->nextSpeed, 2);
+  const unsigned steps = object->stepFraction + speed;
   object->stepFraction = static_cast<uint8_t>(steps % 32u);
   const int pixels = static_cast<int>(steps / 32u);
   // (A step of no pixels writes the position back as it was.)
   const uint32_t position = packedPosition(object);
-  const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[object->heading];
+  const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
   if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
