@@ -370,6 +370,25 @@ static inline uint64_t sought(uint64_t marks, uint64_t room) {
   return (marks | ((marks >> 4) & room)) & 0x0F0F0F0F0F0F0F0Full;
 }
 
+// The link to a marked record of the scan order: the list leads to it from the link last mended, from the
+// record before it in the scan order (both in the same cell, or that one pushed into this cell last), or else
+// from the head of the cell it was in, past the pushes and the records before it.
+__attribute__((always_inline)) inline WorldObject** linkToMarked(WorldObject* const* order, unsigned at,
+                                                                 WorldObject** mended) {
+  WorldObject* const object = order[at];
+  WorldObject** link = mended;
+  if (*link != object) {
+    link = &order[at - (at != 0 ? 1u : 0u)]->next;
+    if (*link != object) {
+      link = cellHead(cellPairs[at] & 0xFFFFu);
+      while (*link != object) {
+        link = &(*link)->next;
+      }
+    }
+  }
+  return link;
+}
+
 static void movementPassOverMarks() {
   static_assert(std::endian::native == std::endian::little, "the marks are read eight bytes at a time");
   ScanIndex& s = scanIndex;
@@ -385,14 +404,44 @@ static void movementPassOverMarks() {
   WorldObject* none = nullptr;
   WorldObject** mended = &none;
   for (;;) {
-    // The next mark; the one after the last record ends the walk.
+    if (room == 0) {
+      // While the world is full nothing is born: the marks left are the records that die or leave.
+      unsigned bit;
+      do {
+        while (bits == 0) {
+          word++;
+          marks = marksWord(word);
+          bits = sought(marks, 0);
+        }
+        bit = static_cast<unsigned>(std::countr_zero(bits));
+        // Bit 8 * k + i stands for record 4 * k + i of the word's 32.
+        const unsigned at = word * 32u + bit - 4u * (bit / 8u);
+        if (at >= count) {
+          endScanNotes();
+          return;
+        }
+        bits &= bits - 1;
+        WorldObject* const object = order[at];
+        WorldObject** const link = linkToMarked(order, at, mended);
+        *link = object->next;
+        mended = link;
+        if (object->energy > 0) {
+          pushIntoCellNumbered(object, cellPairs[at] >> 16);
+          continue;
+        }
+        object->processed = 1;
+        disposeOfDead(object);
+        room = roomMask();
+      } while (room == 0);
+      bits = sought(marks, room) & (~uint64_t{1} << bit);
+      continue;
+    }
     while (bits == 0) {
       word++;
       marks = marksWord(word);
       bits = sought(marks, room);
     }
     const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-    // Bit 8 * k + i stands for record 4 * k + i of the word's 32.
     const unsigned at = word * 32u + bit - 4u * (bit / 8u);
     if (at >= count) {
       break;
@@ -408,19 +457,7 @@ static void movementPassOverMarks() {
       }
       continue;
     }
-    // The link to the record: the list leads to it from the link last mended, from the record before it in
-    // the scan order (both in the same cell, or that one pushed into this cell last), or else from the cell's
-    // head past the pushes and the records before it.
-    WorldObject** link = mended;
-    if (*link != object) {
-      link = &order[at - (at != 0 ? 1u : 0u)]->next;
-      if (*link != object) {
-        link = cellHead(cellPairs[at] & 0xFFFFu);
-        while (*link != object) {
-          link = &(*link)->next;
-        }
-      }
-    }
+    WorldObject** link = linkToMarked(order, at, mended);
     *link = object->next;
     if (object->energy <= 0) {
       object->processed = 1;
