@@ -70,9 +70,8 @@ struct Constants {
   __m256i processedOne;  // 1 in byte 7
   __m256i ten;           // 10 in every 16 bits
   __m256i sizes;         // the torus's width and height in the halves of x and y
-  __m256i cellFactors;   // 1 and CELL_COLUMNS for x / 8 and y / 8
+  __m256i cellFactors;   // 1 and CELL_COLUMNS for x / 8 and y / 8, in both halves of a lane
   __m256i scratch;       // the address of scratchRecord
-  __m256i evenHalves;    // the low 32 bits of each lane to the first four places
 };
 
 inline Constants makeConstants() {
@@ -94,15 +93,14 @@ inline Constants makeConstants() {
   // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
   asm("" : "+x"(c.ten));
   c.sizes = _mm256_set1_epi64x(WORLD_WIDTH | static_cast<long long>(WORLD_HEIGHT) << 16);
-  c.cellFactors = _mm256_set1_epi64x(1 | static_cast<long long>(CELL_COLUMNS) << 16);
+  c.cellFactors = _mm256_set1_epi32(1 | CELL_COLUMNS << 16);
   c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
-  c.evenHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
   return c;
 }
 
 // The four records at records (lanes beyond valid hold null and are not read): the live ones stepped. The
-// result marks those that die or leave their cells (and the lanes beyond valid) in its low four bits, bit i
-// for lane i, and those that stay with the energy to spawn in the high four.
+// result marks those that stay in their cells with bit 2 * i for lane i, and those of them with the energy to
+// spawn with bit 2 * i + 1.
 __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, WorldObject* const* records,
                                                            uint32_t* cellPairs, __m256i valid, bool whole) {
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
@@ -129,11 +127,10 @@ __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, Wor
   // Unsigned, a coordinate below zero is above anything on the torus, as is one on it less the size.
   const __m256i raised = _mm256_min_epu16(position, _mm256_add_epi16(position, c.sizes));
   const __m256i wrapped = _mm256_min_epu16(raised, _mm256_sub_epi16(raised, c.sizes));
-  // The record's cells before and after the step, column + row * CELL_COLUMNS, in the low and high halves of
-  // the low 32 bits of its lane.
-  const __m256i cells = _mm256_or_si256(
-      _mm256_madd_epi16(_mm256_srli_epi16(old, 3), c.cellFactors),
-      _mm256_slli_epi32(_mm256_madd_epi16(_mm256_srli_epi16(wrapped, 3), c.cellFactors), 16));
+  // The record's cells before and after the step, column + row * CELL_COLUMNS, in the low and high 32 bits
+  // of its lane.
+  const __m256i cells = _mm256_madd_epi16(
+      _mm256_srli_epi16(_mm256_blend_epi32(old, _mm256_slli_epi64(wrapped, 32), 0xAA), 3), c.cellFactors);
   // Energy and ten times the threshold in bytes 6..7 (the sign bit of the lane is that of the comparison).
   const __m256i alive = _mm256_cmpgt_epi16(need, zero);
   const __m256i rich = _mm256_cmpgt_epi16(need, _mm256_mullo_epi16(moved, c.ten));
@@ -151,13 +148,11 @@ __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, Wor
   std::memcpy(to[1] + RESULT_WORD, &words[1], sizeof words[1]);
   std::memcpy(to[2] + RESULT_WORD, &words[2], sizeof words[2]);
   std::memcpy(to[3] + RESULT_WORD, &words[3], sizeof words[3]);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(cellPairs),
-                   _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(cells, c.evenHalves)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(cellPairs), cells);
+  // The sign bits of the lanes that stay, and of those that stay rich, side by side.
   const __m256i staying = _mm256_and_si256(alive, stays);
-  const unsigned stayingLanes = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(staying)));
-  const unsigned richLanes =
-      static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_and_si256(staying, rich))));
-  return (stayingLanes ^ 15u) | richLanes << 4;
+  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(
+      _mm256_blend_epi32(_mm256_srli_epi64(staying, 32), _mm256_and_si256(staying, rich), 0xAA))));
 }
 
 void stepBlocks(WorldObject* const* order, int count, unsigned char* marks, uint32_t* cellPairs) {
@@ -165,19 +160,21 @@ void stepBlocks(WorldObject* const* order, int count, unsigned char* marks, uint
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
   for (int block = 0; block < wholeBlocks; block++) {
-    marks[block] = static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 4 * block, all, true));
+    marks[block] = static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 8 * block, all, true));
   }
   const int left = count - 4 * wholeBlocks;
-  unsigned last = 0;
+  // The lanes beyond the last record are marked as staying, but for the one at count: marked as not staying,
+  // it ends the walk of the marks.
+  unsigned last = 0x55u;
   if (left > 0) {
     const __m256i valid = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
-    const unsigned lanes = (1u << left) - 1u;
-    last = stepBlock(c, order + 4 * wholeBlocks, cellPairs + 4 * wholeBlocks, valid, false) & (lanes | lanes << 4);
+    const unsigned lanes = (1u << 2 * left) - 1u;
+    last = (stepBlock(c, order + 4 * wholeBlocks, cellPairs + 8 * wholeBlocks, valid, false) & lanes) |
+           (0x55u & ~lanes);
   }
-  // The mark after the last record ends the walk of the marks; the rest of its word holds none.
-  marks[wholeBlocks] = static_cast<unsigned char>(last | 1u << left);
+  marks[wholeBlocks] = static_cast<unsigned char>(last & ~(1u << 2 * left));
   for (int block = wholeBlocks + 1; block % 8 != 0; block++) {
-    marks[block] = 0;
+    marks[block] = 0x55;
   }
 }
 

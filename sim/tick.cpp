@@ -315,7 +315,7 @@ static void movementPassOverScanOrder() {
 // room changes only with a death or a birth, so the rich records are looked for only while it has.
 constexpr int MARKED_RECORDS = 1 << 16;
 static unsigned char moveMarks[MARKED_RECORDS / 4 + 8];
-static uint32_t cellPairs[MARKED_RECORDS];
+static uint32_t cellPairs[2 * MARKED_RECORDS];
 
 // The cells' list heads by cell number (column + row * CELL_COLUMNS).
 static inline WorldObject** cellHead(unsigned cell) {
@@ -364,10 +364,10 @@ static inline uint64_t marksWord(unsigned word) {
   return marks;
 }
 
-// The marks of a word to look for: those of the records that die or leave, and while the world has room those
-// of the rich ones, each at the bit of the record (the low four of each byte).
+// The marks of a word to look for: the records that die or leave (those that do not stay), and while the
+// world has room the rich ones, each at the even bit of the record.
 static inline uint64_t sought(uint64_t marks, uint64_t room) {
-  return (marks | ((marks >> 4) & room)) & 0x0F0F0F0F0F0F0F0Full;
+  return (~marks | ((marks >> 1) & room)) & 0x5555555555555555ull;
 }
 
 // The link to a marked record of the scan order: the list leads to it from the link last mended, from the
@@ -380,7 +380,7 @@ __attribute__((always_inline)) inline WorldObject** linkToMarked(WorldObject* co
   if (*link != object) {
     link = &order[at - (at != 0 ? 1u : 0u)]->next;
     if (*link != object) {
-      link = cellHead(cellPairs[at] & 0xFFFFu);
+      link = cellHead(cellPairs[2 * at]);
       while (*link != object) {
         link = &(*link)->next;
       }
@@ -414,8 +414,8 @@ static void movementPassOverMarks() {
           bits = sought(marks, 0);
         }
         bit = static_cast<unsigned>(std::countr_zero(bits));
-        // Bit 8 * k + i stands for record 4 * k + i of the word's 32.
-        const unsigned at = word * 32u + bit - 4u * (bit / 8u);
+        // Bit 2 * i stands for record i of the word's 32.
+        const unsigned at = word * 32u + bit / 2u;
         if (at >= count) {
           endScanNotes();
           return;
@@ -426,7 +426,7 @@ static void movementPassOverMarks() {
         *link = object->next;
         mended = link;
         if (object->energy > 0) {
-          pushIntoCellNumbered(object, cellPairs[at] >> 16);
+          pushIntoCellNumbered(object, cellPairs[2 * at + 1]);
           continue;
         }
         object->processed = 1;
@@ -442,16 +442,16 @@ static void movementPassOverMarks() {
       bits = sought(marks, room);
     }
     const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-    const unsigned at = word * 32u + bit - 4u * (bit / 8u);
+    const unsigned at = word * 32u + bit / 2u;
     if (at >= count) {
       break;
     }
     bits &= bits - 1;
     WorldObject* const object = order[at];
-    if (((marks >> bit) & 1u) == 0) {
+    if (((marks >> bit) & 1u) != 0) {
       // A record that stayed, rich enough to spawn, in a world with room.
       if (mayBeSpawningNow(object)) {
-        spawnAt(object, &object->next, cellPairs[at] & 0xFFFFu);
+        spawnAt(object, &object->next, cellPairs[2 * at]);
         room = roomMask();
         bits = sought(marks, room) & (~uint64_t{1} << bit);
       }
@@ -463,12 +463,12 @@ static void movementPassOverMarks() {
       object->processed = 1;
       disposeOfDead(object);
     } else {
-      pushIntoCellNumbered(object, cellPairs[at] >> 16);
+      pushIntoCellNumbered(object, cellPairs[2 * at + 1]);
       if (!mayBeSpawningNow(object)) {
         mended = link;
         continue;
       }
-      link = spawnAt(object, link, cellPairs[at] & 0xFFFFu);
+      link = spawnAt(object, link, cellPairs[2 * at]);
     }
     mended = link;
     room = roomMask();
