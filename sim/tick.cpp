@@ -322,14 +322,15 @@ static inline WorldObject** cellHead(unsigned cell) {
   return &environment.cells[0][0] + cell;
 }
 
-// pushIntoCell by cell number.
+// pushIntoCell by cell number, for a record whose position is in that cell.
 __attribute__((always_inline)) inline void pushIntoCellNumbered(WorldObject* object, unsigned cell) {
   WorldObject** const head = cellHead(cell);
   WorldObject* const first = *head;
   object->next = first;
   *head = object;
   if (first == nullptr) {
-    scanIndex.filledCells[cell / CELL_COLUMNS] |= uint64_t{1} << (cell % CELL_COLUMNS);
+    scanIndex.filledCells[static_cast<unsigned>(object->y) / CELL_SIZE] |=
+        uint64_t{1} << (static_cast<unsigned>(object->x) / CELL_SIZE);
   }
 }
 
