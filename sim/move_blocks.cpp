@@ -1,4 +1,5 @@
-// The movement pass's steps of the live records of the scan order four at a time, where the processor has 256-bit lanes.
+// The movement pass's steps of the live records of the scan order four at a time, where the processor has
+// 256-bit lanes.
 #include "sim/move_blocks.h"
 
 #include <cstddef>
@@ -9,19 +10,21 @@
 #define ZOA_X86_LANES 1
 #endif
 
+#if ZOA_X86_LANES
 // The two words a lane reads: the step's results (position, step fraction, speed, heading and the processed
 // flag), written back whole, and what the step needs (next speed and heading, spawn threshold, energy).
 constexpr size_t RESULT_WORD = offsetof(WorldObject, x);
 constexpr size_t NEED_WORD = offsetof(WorldObject, nextSpeed);
 static_assert(RESULT_WORD == 8 && NEED_WORD == 16);
-static_assert(offsetof(WorldObject, y) == RESULT_WORD + 2 && offsetof(WorldObject, stepFraction) == RESULT_WORD + 4 &&
-              offsetof(WorldObject, speed) == RESULT_WORD + 5 && offsetof(WorldObject, heading) == RESULT_WORD + 6 &&
+static_assert(offsetof(WorldObject, y) == RESULT_WORD + 2 &&
+              offsetof(WorldObject, stepFraction) == RESULT_WORD + 4 &&
+              offsetof(WorldObject, speed) == RESULT_WORD + 5 &&
+              offsetof(WorldObject, heading) == RESULT_WORD + 6 &&
               offsetof(WorldObject, processed) == RESULT_WORD + 7);
 static_assert(offsetof(WorldObject, nextHeading) == NEED_WORD + 1 &&
               offsetof(WorldObject, spawnThreshold) == NEED_WORD + 2 &&
               offsetof(WorldObject, energy) == NEED_WORD + 6);
 
-#if ZOA_X86_LANES
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
@@ -30,7 +33,7 @@ static_assert(offsetof(WorldObject, nextHeading) == NEED_WORD + 1 &&
 #endif
 namespace {
 
-// The lanes of the records that are not stepped are written into this record instead of their own.
+// The lanes of the records that die, and those beyond the last record, are written into this record instead.
 WorldObject scratchRecord;
 
 // The selector of vpshufb that builds each 64-bit lane from bytes of the same lane: byte i of the result is
@@ -102,7 +105,7 @@ inline Constants makeConstants() {
 // result marks those that stay in their cells with bit 2 * i for lane i, and those of them with the energy to
 // spawn with bit 2 * i + 1.
 __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, WorldObject* const* records,
-                                                           uint32_t* cellPairs, __m256i valid, bool whole) {
+                                                         uint32_t* cellPairs, __m256i valid, bool whole) {
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
                                  : _mm256_maskload_epi64(reinterpret_cast<const long long*>(records), valid);
   // Gathers address base + index: the base is the word's offset, the index the record's address.
@@ -161,7 +164,8 @@ void stepBlocks(WorldObject* const* order, int count, unsigned char* marks, uint
   const int wholeBlocks = count / 4;
 #pragma GCC unroll 2
   for (int block = 0; block < wholeBlocks; block++) {
-    marks[block] = static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 8 * block, all, true));
+    marks[block] =
+        static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 8 * block, all, true));
   }
   const int left = count - 4 * wholeBlocks;
   // The lanes beyond the last record are marked as staying, but for the one at count: marked as not staying,

@@ -308,11 +308,11 @@ static void movementPassOverScanOrder() {
 
 // The same pass after every live record has been stepped four at a time (stepLiveRecords). What is left: the
 // deaths, the pushes of the records that left their cells, and the spawning tests of those rich enough to
-// spawn while the world has room, in scan order. The lists are mended where they change: a record that dies or
-// leaves is taken out of its cell's list where it is, and a newborn of the walked cell goes in right after its
-// parent (in its place when the parent left). That gives each cell the list the walk above builds: the pushes
-// in front, then the records that stayed in scan order, each newborn after its parent. Whether the world has
-// room changes only with a death or a birth, so the rich records are looked for only while it has.
+// spawn while the world has room, in scan order. The lists are mended where they change: a record that dies
+// or leaves is taken out of its cell's list where it is, and a newborn of the walked cell goes in right after
+// its parent (in its place when the parent left). That gives each cell the list the walk above builds: the
+// pushes in front, then the records that stayed in scan order, each newborn after its parent. Whether the
+// world has room changes only with a death or a birth, so the rich records are looked for only while it has.
 constexpr int MARKED_RECORDS = 1 << 16;
 static unsigned char moveMarks[MARKED_RECORDS / 4 + 8];
 static uint32_t cellPairs[2 * MARKED_RECORDS];
@@ -337,7 +337,8 @@ __attribute__((always_inline)) inline void pushIntoCellNumbered(WorldObject* obj
 // The spawning test of a record whose cell was cell, after its step: a newborn in that cell goes in at link
 // (the link to the parent's successor), another is pushed into its cell. The link after the newborn is
 // returned, or link when there is none or it went elsewhere.
-__attribute__((noinline)) static WorldObject** spawnAt(WorldObject* parent, WorldObject** link, unsigned cell) {
+__attribute__((noinline)) static WorldObject** spawnAt(WorldObject* parent, WorldObject** link,
+                                                       unsigned cell) {
   WorldObject* const child = spawnChild(parent);
   if (child == nullptr) {
     return link;
@@ -373,7 +374,9 @@ static inline uint64_t sought(uint64_t marks, uint64_t room) {
 
 // The link to a marked record of the scan order: the list leads to it from the link last mended, from the
 // record before it in the scan order (both in the same cell, or that one pushed into this cell last), or else
-// from the head of the cell it was in, past the pushes and the records before it.
+// from the head of the cell it was in, past the pushes and the records before it. (A record is in one list,
+// and only one head or next field of the cells, the free list and the markers leads to it: whichever of these
+// links holds the record is the one to mend.)
 __attribute__((always_inline)) inline WorldObject** linkToMarked(WorldObject* const* order, unsigned at,
                                                                  WorldObject** mended) {
   WorldObject* const object = order[at];

@@ -107,7 +107,7 @@ struct Simulation {
 // WorldObject: one pooled record; an animal (speciesIndex 0..11), a plant (12) or an explosion marker.
 
 struct WorldObject {
-  WorldObject* next;          // next record of the same list (cell, free list or explosions)
+  WorldObject* next;  // next record of the same list (cell, free list or explosions)
   // The movement pass reads and writes the first eight bytes after next as one word (the step's results)
   // and reads the next eight as another (what the step needs): keep these two groups of fields together.
   int16_t x;                  // 0..271

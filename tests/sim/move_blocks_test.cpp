@@ -1,10 +1,11 @@
 // The movement pass that steps the live records four at a time against the one-at-a-time walks.
+#include "sim/move_blocks.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "sim/move_blocks.h"
 #include "sim/scan_index.h"
 #include "tests/sim/sim_fixture.h"
 
@@ -27,9 +28,9 @@ PassResult passResult() {
   for (int row = 0; row < CELL_ROWS; row++) {
     for (int column = 0; column < CELL_COLUMNS; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        result.records.push_back({row * CELL_COLUMNS + column, o->x, o->y, o->energy, o->speciesIndex, o->heading,
-                                  o->nextHeading, o->speed, o->nextSpeed, o->stepFraction, o->energyFraction,
-                                  o->processed});
+        result.records.push_back({row * CELL_COLUMNS + column, o->x, o->y, o->energy, o->speciesIndex,
+                                  o->heading, o->nextHeading, o->speed, o->nextSpeed, o->stepFraction,
+                                  o->energyFraction, o->processed});
       }
     }
   }
@@ -132,8 +133,9 @@ TEST_F(MoveBlocksTest, CrowdsMoveAlikeInBlocksOneAtATimeAndOverTheLists) {
   for (int count : counts) {
     for (int round = 0; round < 6; round++, trial++) {
       const uint32_t seed = static_cast<uint32_t>(1000 + trial);
-      expectTheSameFromEveryWalk([&] { buildCrowd(seed, count); }, static_cast<uint16_t>(trial),
-                                 ("count " + std::to_string(count) + " round " + std::to_string(round)).c_str());
+      expectTheSameFromEveryWalk(
+          [&] { buildCrowd(seed, count); }, static_cast<uint16_t>(trial),
+          ("count " + std::to_string(count) + " round " + std::to_string(round)).c_str());
     }
   }
 }
