@@ -393,6 +393,63 @@ __attribute__((always_inline)) inline WorldObject** linkToMarked(WorldObject* co
   return link;
 }
 
+// Where the walk of the marks is: the word of the marks at hand and its marks still sought, the room for a
+// birth, and the link last mended (it leads to the next record of its list).
+struct MarkWalk {
+  WorldObject* const* order;
+  unsigned count;
+  unsigned word;
+  uint64_t marks;
+  uint64_t bits;
+  uint64_t room;
+  WorldObject** mended;
+};
+
+// The walk while the world has room for a birth, until it is full again (true) or the marks end (false).
+__attribute__((noinline)) static bool walkWithRoom(MarkWalk& w) {
+  WorldObject* const* const order = w.order;
+  for (;;) {
+    while (w.bits == 0) {
+      w.word++;
+      w.marks = marksWord(w.word);
+      w.bits = sought(w.marks, w.room);
+    }
+    const unsigned bit = static_cast<unsigned>(std::countr_zero(w.bits));
+    const unsigned at = w.word * 32u + bit / 2u;
+    if (at >= w.count) {
+      return false;
+    }
+    w.bits &= w.bits - 1;
+    WorldObject* const object = order[at];
+    if (((w.marks >> bit) & 1u) != 0) {
+      // A record that stayed, rich enough to spawn.
+      if (mayBeSpawningNow(object)) {
+        spawnAt(object, &object->next, cellPairs[2 * at]);
+        w.room = roomMask();
+        w.bits = sought(w.marks, w.room) & (~uint64_t{1} << bit);
+      }
+    } else {
+      WorldObject** link = linkToMarked(order, at, w.mended);
+      *link = object->next;
+      if (object->energy <= 0) {
+        object->processed = 1;
+        disposeOfDead(object);
+      } else {
+        pushIntoCellNumbered(object, cellPairs[2 * at + 1]);
+        if (mayBeSpawningNow(object)) {
+          link = spawnAt(object, link, cellPairs[2 * at]);
+        }
+      }
+      w.mended = link;
+      w.room = roomMask();
+      w.bits = sought(w.marks, w.room) & (~uint64_t{1} << bit);
+    }
+    if (w.room == 0) {
+      return true;
+    }
+  }
+}
+
 static void movementPassOverMarks() {
   static_assert(std::endian::native == std::endian::little, "the marks are read eight bytes at a time");
   ScanIndex& s = scanIndex;
@@ -400,83 +457,56 @@ static void movementPassOverMarks() {
   const unsigned count = static_cast<unsigned>(s.count);
   beginScanNotes();
   stepLiveRecords(order, s.count, moveMarks, cellPairs);
-  uint64_t room = roomMask();
-  unsigned word = 0;
-  uint64_t marks = marksWord(0);
-  uint64_t bits = sought(marks, room);
-  // The link last mended: it leads to the next record of its list.
   WorldObject* none = nullptr;
-  WorldObject** mended = &none;
+  MarkWalk w{order, count, 0, marksWord(0), 0, roomMask(), &none};
+  w.bits = sought(w.marks, w.room);
+  if (w.room != 0 && !walkWithRoom(w)) {
+    endScanNotes();
+    return;
+  }
+  // While the world is full nothing is born: the marks sought are the records that die or leave.
+  unsigned word = w.word;
+  uint64_t marks = w.marks;
+  uint64_t bits = w.bits;
+  WorldObject** mended = w.mended;
   for (;;) {
-    if (room == 0) {
-      // While the world is full nothing is born: the marks left are the records that die or leave.
-      unsigned bit;
-      do {
-        while (bits == 0) {
-          word++;
-          marks = marksWord(word);
-          bits = sought(marks, 0);
-        }
-        bit = static_cast<unsigned>(std::countr_zero(bits));
-        // Bit 2 * i stands for record i of the word's 32.
-        const unsigned at = word * 32u + bit / 2u;
-        if (at >= count) {
-          endScanNotes();
-          return;
-        }
-        bits &= bits - 1;
-        WorldObject* const object = order[at];
-        WorldObject** const link = linkToMarked(order, at, mended);
-        *link = object->next;
-        mended = link;
-        if (object->energy > 0) {
-          pushIntoCellNumbered(object, cellPairs[2 * at + 1]);
-          continue;
-        }
-        object->processed = 1;
-        disposeOfDead(object);
-        room = roomMask();
-      } while (room == 0);
-      bits = sought(marks, room) & (~uint64_t{1} << bit);
-      continue;
-    }
     while (bits == 0) {
       word++;
       marks = marksWord(word);
-      bits = sought(marks, room);
+      bits = sought(marks, 0);
     }
     const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+    // Bit 2 * i stands for record i of the word's 32.
     const unsigned at = word * 32u + bit / 2u;
     if (at >= count) {
       break;
     }
     bits &= bits - 1;
     WorldObject* const object = order[at];
-    if (((marks >> bit) & 1u) != 0) {
-      // A record that stayed, rich enough to spawn, in a world with room.
-      if (mayBeSpawningNow(object)) {
-        spawnAt(object, &object->next, cellPairs[2 * at]);
-        room = roomMask();
-        bits = sought(marks, room) & (~uint64_t{1} << bit);
-      }
+    WorldObject** const link = linkToMarked(order, at, mended);
+    *link = object->next;
+    mended = link;
+    if (object->energy > 0) {
+      pushIntoCellNumbered(object, cellPairs[2 * at + 1]);
       continue;
     }
-    WorldObject** link = linkToMarked(order, at, mended);
-    *link = object->next;
-    if (object->energy <= 0) {
-      object->processed = 1;
-      disposeOfDead(object);
-    } else {
-      pushIntoCellNumbered(object, cellPairs[2 * at + 1]);
-      if (!mayBeSpawningNow(object)) {
-        mended = link;
-        continue;
+    object->processed = 1;
+    disposeOfDead(object);
+    if (roomMask() != 0) {
+      // The death made room.
+      w.word = word;
+      w.marks = marks;
+      w.room = roomMask();
+      w.bits = sought(marks, w.room) & (~uint64_t{1} << bit);
+      w.mended = mended;
+      if (!walkWithRoom(w)) {
+        break;
       }
-      link = spawnAt(object, link, cellPairs[2 * at]);
+      word = w.word;
+      marks = w.marks;
+      bits = w.bits;
+      mended = w.mended;
     }
-    mended = link;
-    room = roomMask();
-    bits = sought(marks, room) & (~uint64_t{1} << bit);
   }
   endScanNotes();
 }
