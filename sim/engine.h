@@ -78,6 +78,9 @@ unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, in
 // keeps it to blocks of four, so that the two can be compared.
 int wideCensusAvailable();
 void useWideCensus(int on);
+// The movement pass steps the records that stay in their cells four at a time when the processor can
+// (256-bit lanes); useWideMovement(0) keeps it to one at a time, so that the two can be compared.
+void useWideMovement(int on);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();

@@ -107,21 +107,23 @@ struct Simulation {
 // WorldObject: one pooled record; an animal (speciesIndex 0..11), a plant (12) or an explosion marker.
 
 struct WorldObject {
-  WorldObject* next;          // next record of the same list (cell, free list or explosions)
+  WorldObject* next;  // next record of the same list (cell, free list or explosions)
+  // The movement pass reads and writes the first eight bytes after next as one word (the step's results)
+  // and reads the next eight as another (what the step needs): keep these two groups of fields together.
   int16_t x;                  // 0..271
   int16_t y;                  // 0..159
-  int16_t energy;             // animal: energy; plant: remaining life; marker: explosion stage -1..2
-  uint8_t energyFraction;     // 0..31, remainder of energy use in 1/32 units
   uint8_t stepFraction;       // 0..31, remainder of movement in 1/32 pixel
-  uint8_t processed;          // 1 once the record has been handled by the movement pass of this tick
   uint8_t speed;              // speed of the current movement step, 1/32 pixel per tick
-  uint8_t nextSpeed;          // speed chosen for the next movement step
   uint8_t heading;            // 0..7 direction of the current movement step
+  uint8_t processed;          // 1 once the record has been handled by the movement pass of this tick
+  uint8_t nextSpeed;          // speed chosen for the next movement step
   uint8_t nextHeading;        // 0..7 direction chosen for the next movement step
-  uint8_t speciesIndex;       // slot 0..11, or PLANT_INDEX
-  uint8_t genes[GENE_COUNT];  // own action genes
-  uint8_t metabolism;         // own metabolism gene
   uint8_t spawnThreshold;     // own spawn threshold gene
+  uint8_t energyFraction;     // 0..31, remainder of energy use in 1/32 units
+  uint8_t speciesIndex;       // slot 0..11, or PLANT_INDEX
+  uint8_t metabolism;         // own metabolism gene
+  int16_t energy;             // animal: energy; plant: remaining life; marker: explosion stage -1..2
+  uint8_t genes[GENE_COUNT];  // own action genes
 };
 
 using Animal = WorldObject;
