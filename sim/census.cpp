@@ -290,6 +290,8 @@ int wideCensusAvailable() {
 
 void useWideCensus(int on) {
   wideLanesWanted = on;
+  // The movement pass takes the same lanes: useWideCensus(0) runs the tick as a processor without them does.
+  useWideMovement(on);
 }
 
 static int wideCensus() {

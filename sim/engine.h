@@ -75,7 +75,8 @@ unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, 
 // of four bit 4 * g + i for entry i < 4 of group g.
 unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius, int wide);
 // The census takes blocks of eight entries when the processor can (wideCensusAvailable); useWideCensus(0)
-// keeps it to blocks of four, so that the two can be compared.
+// keeps it to blocks of four, so that the two can be compared (and the movement pass to one record at a time,
+// as useWideMovement(0)).
 int wideCensusAvailable();
 void useWideCensus(int on);
 // The movement pass steps the records that stay in their cells four at a time when the processor can
