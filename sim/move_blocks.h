@@ -16,3 +16,8 @@ int stepBlocksAvailable();
 // order[i] was in before its step (column + row * CELL_COLUMNS), cellPairs[2 * i + 1] the one after; it takes
 // twice count rounded up to a multiple of four.
 void stepLiveRecords(WorldObject* const* order, int count, unsigned char* marks, uint32_t* cellPairs);
+// The records the marks can take: the block path serves scan orders shorter than this.
+constexpr int MARKED_RECORDS = 1 << 16;
+// The movement pass over the scan order with the block path: every live record stepped by stepLiveRecords,
+// then the records that die or leave their cells and those that may spawn walked in scan order.
+void movementPassOverMarks();
