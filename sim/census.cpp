@@ -64,7 +64,9 @@ static __attribute__((noinline)) uint32_t mutateAfterFirstDraw(WorldObject* anim
                                                                const MutationBounds* bounds, uint32_t first) {
   const MutationBounds& below = bounds[animal->speciesIndex];
   return mutateAfterDraw(animal, first, [&below, first](MutationRate k) {
-    return first < (k == MUTATE_GENE ? below.gene : k == MUTATE_METABOLISM ? below.metabolism : below.threshold);
+    return first < (k == MUTATE_GENE         ? below.gene
+                    : k == MUTATE_METABOLISM ? below.metabolism
+                                             : below.threshold);
   });
 }
 
@@ -180,7 +182,9 @@ static inline int countBits(unsigned mask) {
 }
 
 #define CENSUS_TWO_BLOCK_CROWD 1
+#define CENSUS_PAIRED_ROWS 0
 #include "sim/census_pass.inc"
+#undef CENSUS_PAIRED_ROWS
 #undef CENSUS_TWO_BLOCK_CROWD
 }  // namespace narrow
 
@@ -252,8 +256,23 @@ static inline int countBits(unsigned mask) {
   return __builtin_popcount(mask);
 }
 
+// Both slots' stretches of a row in one block when each holds four entries at most (the slots' first entries
+// as a StartPair): slot 0's first four entries in the low half of the lanes, slot 1's in the high half. The
+// entries read past a stretch find nobody, as with a whole block. threeBlockMaskOf over three such rows packs
+// within each half, so its bits 0..11 are slot 0's near entries and bits 16..27 slot 1's, both in the order
+// of the entries, four bits a row.
+constexpr int PAIRED_ROW = 4;
+static inline Block pairedRow(const uint32_t* entries, StartPair first) {
+  const __m128i low =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + static_cast<uint32_t>(first)));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + (first >> 32)));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
 #define CENSUS_TWO_BLOCK_CROWD 0
+#define CENSUS_PAIRED_ROWS 1
 #include "sim/census_pass.inc"
+#undef CENSUS_PAIRED_ROWS
 #undef CENSUS_TWO_BLOCK_CROWD
 
 static unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
