@@ -1,4 +1,4 @@
-// The census index at the world's borders: the copied rows and columns, written only where a census reads them.
+// The census index at the borders: copied rows and columns, written only where a census reads them.
 #include <algorithm>
 #include <vector>
 
@@ -103,7 +103,8 @@ TEST_F(ScanIndexTest, TheIndexedCensusAgreesWithTheListsAtTheBorders) {
           for (int k = 0; k < CENSUS_KINDS; k++) {
             ASSERT_EQ(neighbourCount[k], counts[k]) << c.name << " at " << o->x << "," << o->y;
             for (int i = 0; i < counts[k]; i++) {
-              ASSERT_EQ(neighbours[k][i], lists[k][i]) << c.name << " at " << o->x << "," << o->y << " entry " << i;
+              ASSERT_EQ(neighbours[k][i], lists[k][i])
+                  << c.name << " at " << o->x << "," << o->y << " entry " << i;
             }
           }
           objects++;
