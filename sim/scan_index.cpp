@@ -125,36 +125,38 @@ constexpr StartPair ONE_ENTRY[ACTIVE_SLOTS] = {1, StartPair{1} << 32};
 
 // Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates. The
 // halves of an entry wrap on their own, as packTurned wraps them, so a block of entries moves with one
-// addition of 16-bit lanes. The last block may run up to three entries (and animals) past the copy, with
-// whatever follows the source, moved the same way: every copy is followed by far entries, which are written
-// over them, and nobody reads the animals of far entries. The source lies before the copy, so no entry of it
-// is written before it is read.
+// addition of 16-bit lanes. The last block may run up to three entries past the copy (with whatever follows
+// the source, moved the same way): every copy is followed by far entries, which are written over them. The
+// source lies before the copy, so no entry of it is written before it is read.
 static void copyShifted(ScanIndex& s, uint32_t from, uint32_t to, uint32_t count, int du, int dv) {
   const uint32_t* source = s.entries[0] + from;
   uint32_t* target = s.entries[0] + to;
-  WorldObject* const* sourceAnimals = s.animals[0] + from;
-  WorldObject** targetAnimals = s.animals[0] + to;
 #if ZOA_X86_LANES
   const __m128i shift = _mm_set1_epi32(static_cast<int>(packTurned(du, dv)));
-  for (const uint32_t* const end = source + count; source < end;) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceAnimals));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceAnimals + 2));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_add_epi16(block, shift));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(targetAnimals), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(targetAnimals + 2), high);
-    source += 4;
-    target += 4;
-    sourceAnimals += 4;
-    targetAnimals += 4;
+  for (uint32_t i = 0; i < count; i += 4) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_add_epi16(block, shift));
   }
 #else
   for (uint32_t i = 0; i < count; i++) {
     const uint32_t e = source[i];
     target[i] = packTurned(static_cast<int16_t>(e) + du, static_cast<int16_t>(e >> 16) + dv);
-    targetAnimals[i] = sourceAnimals[i];
   }
 #endif
+  // The animals two at a time, the last pair ending at the copy's last (it may write one animal again).
+  WorldObject* const* sourceAnimals = s.animals[0] + from;
+  WorldObject** targetAnimals = s.animals[0] + to;
+  if (count < 2) {
+    if (count != 0) {
+      targetAnimals[0] = sourceAnimals[0];
+    }
+    return;
+  }
+  constexpr size_t PAIR = 2 * sizeof(WorldObject*);
+  for (uint32_t i = 0; i < count - 2; i += 2) {
+    std::memcpy(targetAnimals + i, sourceAnimals + i, PAIR);
+  }
+  std::memcpy(targetAnimals + count - 2, sourceAnimals + count - 2, PAIR);
 }
 
 // Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); returns the next
