@@ -356,14 +356,10 @@ int buildScanIndex() {
             entries[n] = e;
             animals[n] = o;
             next += ONE_ENTRY[1];
-          } else {
-            // (The slot read once more, so that each test is one comparison with memory.)
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (o->speciesIndex != PLANT_INDEX) {
-              // The index serves the two slots that take part in a run; animals of any other slot read the
-              // lists.
-              goto cannotServe;
-            }
+          } else if (o->speciesIndex != PLANT_INDEX) {
+            // The index serves the two slots that take part in a run; animals of any other slot read the
+            // lists.
+            goto cannotServe;
           }
         }
         turnedEnd[left] = e + s.turnedRadii;
