@@ -1,4 +1,5 @@
-// The census index at the borders: copied rows and columns, written only where a census reads them.
+// The census index at the borders: the copies of the edge columns, and the copied rows, written only where
+// the row they border holds cells.
 #include <algorithm>
 #include <vector>
 
@@ -58,7 +59,7 @@ std::vector<BorderCase> borderCases() {
     cases.push_back(c);
   }
   {
-    // Edge cells whose copies nobody reads: no cell at the other edge in the rows around.
+    // Edge cells with no cell at the other edge in the rows around.
     BorderCase c{"lone edges", {}};
     addRun(c.objects, 0, 2, 0, 40);
     addRun(c.objects, 1, 1, 266, 100);
