@@ -195,6 +195,8 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
 #if ZOA_X86_LANES
   static_assert(INDEX_COLUMNS % 2 == 0);
   const __m128i shifts = _mm_set1_epi64x(static_cast<long long>(shift));
+  // (Unrolled: the loop's own count and test would cost about as much as the moves.)
+#pragma GCC unroll 18
   for (int place = 0; place < INDEX_COLUMNS; place += 2) {
     const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + place));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + place), _mm_add_epi64(pair, shifts));
@@ -207,6 +209,34 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
   next = copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
   target[INDEX_COLUMNS] = next;
   return appendFar(s, next);
+}
+
+// Copies of the first column: both slots' entries from first on (counts in count) copied at next, moved right
+// by the world's width; returns the next entries past them. A few entries a slot, the usual case, take one
+// block of four each: the block may run past the copy (with whatever follows the source, moved the same way),
+// and the far entries written after the copy go over that; the animals past the copy lie where far entries
+// are, and nobody reads those.
+static inline StartPair copyFirstColumn(ScanIndex& s, StartPair first, StartPair count, StartPair next) {
+#if ZOA_X86_LANES
+  constexpr StartPair FOUR_EACH = 4 | StartPair{4} << 32;
+  if (((FOUR_EACH - count) & (StartPair{1} << 63 | StartPair{1} << 31)) == 0) {
+    const __m128i shift = _mm_set1_epi32(static_cast<int>(packTurned(WORLD_WIDTH, WORLD_WIDTH)));
+    uint32_t* const entries = s.entries[0];
+    WorldObject** const animals = s.animals[0];
+    for (int k = 0; k < ACTIVE_SLOTS; k++) {
+      const uint32_t from = slotPart(first, k);
+      const uint32_t to = slotPart(next, k);
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + from));
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(animals + from));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(animals + from + 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + to), _mm_add_epi16(block, shift));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(animals + to), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(animals + to + 2), high);
+    }
+    return next + count;
+  }
+#endif
+  return copyBoth(s, first, count, WORLD_WIDTH, WORLD_WIDTH, next);
 }
 
 // Writes a start pair at places and the three after it: a gap of up to four places in one go (places past the
@@ -345,13 +375,22 @@ int buildScanIndex() {
       fillFour(starts + place, next);
     }
     // The last place: a copy of the first column, shifted right by the world's width.
-    next = copyBoth(s, starts[1], starts[2] - starts[1], WORLD_WIDTH, WORLD_WIDTH, next);
+    const StartPair firstColumn = starts[2] - starts[1];
+    if (firstColumn != 0) {
+      next = copyFirstColumn(s, starts[1], firstColumn, next);
+    }
     starts[INDEX_COLUMNS] = next;
     next = appendFar(s, next);
   }
   *run = {0, capacity + 1 + static_cast<int>(left)};
-  next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
-  next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
+  // The copied rows are read by the census of the row they border alone: the copy of the last row above the
+  // first, and of the first below the last.
+  if (s.filledCells[0] != 0) {
+    next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
+  }
+  if (s.filledCells[CELL_ROWS - 1] != 0) {
+    next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
+  }
   s.cellStarts[INDEX_CELLS] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
   appendFar(s, next);
