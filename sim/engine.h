@@ -109,13 +109,20 @@ inline void payMetabolism(Animal* animal) {
   }
   const unsigned cost = animal->energyFraction + use;
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
-  int16_t energy;
-  if (__builtin_expect(__builtin_sub_overflow(animal->energy, static_cast<int16_t>(cost / 32u), &energy),
-                       0)) {
+  // The loss is taken from the field in place; when the difference overflows, the lowest energy replaces
+  // what it left there.
+  const int16_t loss = static_cast<int16_t>(cost / 32u);
+  bool overflow;
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+  // (One subtraction with memory as its destination, whose overflow flag is the test: the compiler
+  // otherwise loads, subtracts and stores.)
+  asm("subw %2, %0" : "+m"(animal->energy), "=@cco"(overflow) : "r"(loss));
+#else
+  overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
+#endif
+  if (__builtin_expect(overflow, 0)) {
     starveToLowest(animal);
-    return;
   }
-  animal->energy = energy;
 }
 
 inline int activeGeneIndex(int foes, int friends) {
