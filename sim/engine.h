@@ -108,14 +108,24 @@ inline void payMetabolism(Animal* animal) {
     use = use / 2u + 1u;
   }
   const unsigned cost = animal->energyFraction + use;
+  // The loss is taken from the field in place; when the difference overflows, the lowest energy replaces
+  // what it left there.
+  const int16_t loss = static_cast<int16_t>(cost / 32u);
+  bool overflow;
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+  // The operations the compiler would not choose: the fraction's low byte stored and then masked in place
+  // (which keeps the cost in its register for the loss without a copy), and one subtraction with memory as
+  // its destination, whose overflow flag is the test.
+  animal->energyFraction = static_cast<uint8_t>(cost);
+  asm("andb $31, %0" : "+m"(animal->energyFraction));
+  asm("subw %2, %0" : "+m"(animal->energy), "=@cco"(overflow) : "r"(loss));
+#else
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
-  int16_t energy;
-  if (__builtin_expect(__builtin_sub_overflow(animal->energy, static_cast<int16_t>(cost / 32u), &energy),
-                       0)) {
+  overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
+#endif
+  if (__builtin_expect(overflow, 0)) {
     starveToLowest(animal);
-    return;
   }
-  animal->energy = energy;
 }
 
 inline int activeGeneIndex(int foes, int friends) {

@@ -54,6 +54,27 @@ TEST_F(BehaviourTest, MetabolismSaturatesAtTheBottomOfTheEnergyRange) {
   EXPECT_EQ(a.energy, INT16_MIN);
 }
 
+// The loss is taken from the energy in place: a borrow across 0 is an ordinary loss, and only a difference
+// below the range's lower end stops there.
+TEST_F(BehaviourTest, MetabolismLossAcrossZeroAndAtTheBottom) {
+  const int cases[][2] = {{0, -3},
+                          {2, -1},
+                          {-1, -4},
+                          {INT16_MAX, INT16_MAX - 3},
+                          {INT16_MIN + 3, INT16_MIN},
+                          {INT16_MIN + 2, INT16_MIN},
+                          {INT16_MIN, INT16_MIN}};
+  for (const auto& c : cases) {
+    Animal a{};
+    a.metabolism = 96;  // a loss of 3 from a fraction of 0
+    a.speed = 96;
+    a.energy = static_cast<int16_t>(c[0]);
+    payMetabolism(&a);
+    EXPECT_EQ(a.energy, c[1]) << c[0];
+    EXPECT_EQ(a.energyFraction, 0) << c[0];
+  }
+}
+
 TEST_F(BehaviourTest, ActiveGeneIndex) {
   const int cases[][3] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 3}, {2, 2, 8}, {30, 29, 8}, {1, 5, 5}, {7, 0, 6}};
   for (const auto& c : cases) {
