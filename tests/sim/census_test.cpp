@@ -1,5 +1,4 @@
 // The census of a turn: perception distance across the torus edges, the limit of 30 and the best other slot.
-#include <algorithm>
 
 #include "tests/sim/sim_fixture.h"
 
@@ -106,25 +105,5 @@ TEST_F(CensusTest, TheIndexedCensusAgreesWithTheCellLists) {
     addPlant(nextRandom(272), nextRandom(160));
   }
   ASSERT_EQ(buildCensusIndex(), 0);
-  int objects = 0;
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        takeCensus(o);
-        int counts[CENSUS_KINDS];
-        WorldObject* lists[CENSUS_KINDS][CENSUS_LIMIT];
-        std::copy(&neighbourCount[0], &neighbourCount[0] + CENSUS_KINDS, counts);
-        std::copy(&neighbours[0][0], &neighbours[0][0] + CENSUS_KINDS * CENSUS_LIMIT, &lists[0][0]);
-        takeIndexedCensus(o);
-        for (int k = 0; k < CENSUS_KINDS; k++) {
-          ASSERT_EQ(neighbourCount[k], counts[k]) << o->x << "," << o->y;
-          for (int i = 0; i < counts[k]; i++) {
-            ASSERT_EQ(neighbours[k][i], lists[k][i]) << o->x << "," << o->y << " entry " << i;
-          }
-        }
-        objects++;
-      }
-    }
-  }
-  EXPECT_EQ(objects, 500);
+  EXPECT_EQ(compareIndexedCensusWithLists("crowded edges"), 500);
 }

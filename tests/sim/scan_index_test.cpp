@@ -1,6 +1,5 @@
 // The census index at the borders: the copies of the edge columns, and the copied rows, written only where
 // the row they border holds cells.
-#include <algorithm>
 #include <vector>
 
 #include "tests/sim/sim_fixture.h"
@@ -91,27 +90,6 @@ TEST_F(ScanIndexTest, TheIndexedCensusAgreesWithTheListsAtTheBorders) {
       }
     }
     ASSERT_EQ(buildCensusIndex(), 0) << c.name;
-    int objects = 0;
-    for (int row = 0; row < CELL_ROWS; row++) {
-      for (int column = 0; column < CELL_COLUMNS; column++) {
-        for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-          takeCensus(o);
-          int counts[CENSUS_KINDS];
-          WorldObject* lists[CENSUS_KINDS][CENSUS_LIMIT];
-          std::copy(&neighbourCount[0], &neighbourCount[0] + CENSUS_KINDS, counts);
-          std::copy(&neighbours[0][0], &neighbours[0][0] + CENSUS_KINDS * CENSUS_LIMIT, &lists[0][0]);
-          takeIndexedCensus(o);
-          for (int k = 0; k < CENSUS_KINDS; k++) {
-            ASSERT_EQ(neighbourCount[k], counts[k]) << c.name << " at " << o->x << "," << o->y;
-            for (int i = 0; i < counts[k]; i++) {
-              ASSERT_EQ(neighbours[k][i], lists[k][i])
-                  << c.name << " at " << o->x << "," << o->y << " entry " << i;
-            }
-          }
-          objects++;
-        }
-      }
-    }
-    EXPECT_EQ(objects, static_cast<int>(c.objects.size())) << c.name;
+    EXPECT_EQ(compareIndexedCensusWithLists(c.name), static_cast<int>(c.objects.size())) << c.name;
   }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "sim/engine.h"
 #include "sim/run.h"
@@ -69,6 +71,34 @@ class SimTest : public ::testing::Test {
     }
     *link = object->next;
     object->next = nullptr;
+  }
+
+  // Takes every object's census from the census index (already built) and from the cell lists, and checks
+  // that both give the same counts and lists; returns the number of objects compared. what names the world in
+  // failure messages.
+  static int compareIndexedCensusWithLists(const std::string& what) {
+    int objects = 0;
+    for (int row = 0; row < CELL_ROWS; row++) {
+      for (int column = 0; column < CELL_COLUMNS; column++) {
+        for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
+          takeCensus(o);
+          int counts[CENSUS_KINDS];
+          WorldObject* lists[CENSUS_KINDS][CENSUS_LIMIT];
+          std::copy(&neighbourCount[0], &neighbourCount[0] + CENSUS_KINDS, counts);
+          std::copy(&neighbours[0][0], &neighbours[0][0] + CENSUS_KINDS * CENSUS_LIMIT, &lists[0][0]);
+          takeIndexedCensus(o);
+          for (int k = 0; k < CENSUS_KINDS; k++) {
+            EXPECT_EQ(neighbourCount[k], counts[k]) << what << " at " << o->x << "," << o->y;
+            for (int i = 0; i < counts[k] && i < neighbourCount[k]; i++) {
+              EXPECT_EQ(neighbours[k][i], lists[k][i])
+                  << what << " at " << o->x << "," << o->y << " entry " << i;
+            }
+          }
+          objects++;
+        }
+      }
+    }
+    return objects;
   }
 
   // Records in cells, free list and explosions together: the pool must never lose or duplicate one.
