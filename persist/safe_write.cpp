@@ -6,15 +6,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 int tempCounter = 0;
 
-// Opens a fresh temporary file; its name starts with a dot so that no file list ever shows it.
-int openTemporary(char* path, int pathSize) {
+// Opens a fresh temporary file in the folder of name (the rename must not cross file systems); its name
+// starts with a dot so that no file list ever shows it.
+int openTemporary(const char* name, char* path, int pathSize) {
+  const char* slash = std::strrchr(name, '/');
+  const int folder = slash != nullptr ? static_cast<int>(slash - name) + 1 : 0;
   for (int attempt = 0; attempt < 100; attempt++) {
-    std::snprintf(path, pathSize, ".zoatrix-save-%ld-%d.tmp", static_cast<long>(getpid()), tempCounter++);
+    int n = std::snprintf(path, pathSize, "%.*s.zoatrix-save-%ld-%d.tmp", folder, name,
+                          static_cast<long>(getpid()), tempCounter++);
+    if (n < 0 || n >= pathSize) {
+      return -1;
+    }
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
@@ -38,11 +46,28 @@ int writeAll(int fd, const char* data, int length) {
   return 0;
 }
 
+// The rename itself reaches the disk with the folder's entry; a failure here leaves a complete file of either
+// version, so it is not reported.
+void syncFolder(const char* name) {
+  char folder[4200];
+  const char* slash = std::strrchr(name, '/');
+  int n = slash != nullptr ? std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name) + 1, name)
+                           : std::snprintf(folder, sizeof folder, ".");
+  if (n < 0 || n >= static_cast<int>(sizeof folder)) {
+    return;
+  }
+  int fd = open(folder, O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
 }  // namespace
 
 int replaceFile(const char* name, const char* data, int length) {
-  char temp[64];
-  int fd = openTemporary(temp, sizeof temp);
+  char temp[4200];
+  int fd = openTemporary(name, temp, sizeof temp);
   if (fd < 0) {
     return -1;
   }
@@ -57,5 +82,6 @@ int replaceFile(const char* name, const char* data, int length) {
     unlink(temp);
     return -1;
   }
+  syncFolder(name);
   return 0;
 }
