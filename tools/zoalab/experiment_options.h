@@ -17,6 +17,8 @@ struct ExperimentOptions {
   int jobs;                             // --jobs; 0: the number of processors
   int shardIndex;                       // --shard I/N, 1 <= I <= N; 0 when not sharded
   int shardCount;
+  char checkpointDir[kMaxOptionText];  // "" or --checkpoint-dir: the seeds' checkpoints
+  uint32_t checkpointEvery;            // --checkpoint-every K: ticks between a seed's checkpoints
   std::vector<const char*> inputs;  // merge: the runs files
 };
 

@@ -104,6 +104,15 @@ int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   return 0;
 }
 
+int resumeLabWorld(const char* path, std::string* attachment, char* why, int whySize) {
+  startUp();
+  if (loadWorldFile(path, attachment, why, whySize) != 0) {
+    releasePool();
+    return -1;
+  }
+  return 0;
+}
+
 namespace {
 
 // The output of one run, as it goes to standard output and (with world files to save) into the history
@@ -187,12 +196,10 @@ LabOutput lab;
 // Start-up and the world of --resume; lab.history filled when the file holds a run's output. 0, or 1 after
 // a message.
 int resumeLabRun(const LabOptions& options, int* haveHistory) {
-  startUp();
   std::string attachment;
   char why[256];
-  if (loadWorldFile(options.resumePath, &attachment, why, sizeof why) != 0) {
+  if (resumeLabWorld(options.resumePath, &attachment, why, sizeof why) != 0) {
     std::fprintf(stderr, "zoalab: cannot resume from %s: %s\n", options.resumePath, why);
-    releasePool();
     return 1;
   }
   int got = decodeLabHistory(attachment, &lab.history);
