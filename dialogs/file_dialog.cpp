@@ -22,6 +22,7 @@
 #include "widgets/textfield.h"
 
 int fileHelpShown = 0;
+int fileDialogLoaded = 0;
 
 namespace {
 
@@ -176,6 +177,7 @@ void load(FileDialog& d) {
   setName(d.field.text);
   if (simulation.name[0] != '\0' && loadSimulation(simulation) == 0) {
     d.closing = 1;
+    fileDialogLoaded = 1;
     const WorldSettings& s = simulation.settings;
     const int needed = s.plantMaxPop + s.maxTotalPop - environment.poolSize;
     if (needed > 0) {
@@ -278,6 +280,7 @@ void leftClick(FileDialog& d) {
 }  // namespace
 
 void openFileDialog(int mode) {
+  fileDialogLoaded = 0;
   FileDialog d;
   d.mode = mode == 1 ? 1 : 0;
   mouse.setShape(kBusyPointer);

@@ -453,12 +453,14 @@ int saveWorldFile(const char* path, const std::string& attachment) {
   return replaceFile(path, bytes.data(), static_cast<int>(bytes.size()));
 }
 
-int loadWorldFile(const char* path, std::string* attachment, char* why, int whySize) {
+namespace {
+
+// The whole file at path into bytes: 0, or -1 with the reason.
+int readWhole(const char* path, std::string& bytes, char* why, int whySize) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     return fail(why, whySize, "cannot be opened");
   }
-  std::string bytes;
   char chunk[1 << 16];
   size_t n = 0;
   int tooLarge = 0;
@@ -477,5 +479,42 @@ int loadWorldFile(const char* path, std::string* attachment, char* why, int whyS
   if (tooLarge) {
     return fail(why, whySize, "too large for a world file");
   }
+  return 0;
+}
+
+}  // namespace
+
+int loadWorldFile(const char* path, std::string* attachment, char* why, int whySize) {
+  std::string bytes;
+  if (readWhole(path, bytes, why, whySize) != 0) {
+    return -1;
+  }
   return decodeWorld(bytes.data(), bytes.size(), attachment, why, whySize);
+}
+
+int peekWorldTime(const char* path, uint32_t* time) {
+  std::string bytes;
+  char why[8];
+  if (readWhole(path, bytes, why, sizeof why) != 0 || bytes.size() < kHeaderSize ||
+      std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    return -1;
+  }
+  Reader head{reinterpret_cast<const unsigned char*>(bytes.data()) + sizeof kMagic,
+              reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderSize};
+  const uint32_t version = head.u32();
+  const uint32_t length = head.u32();
+  const uint32_t crc = head.u32();
+  const unsigned char* body = reinterpret_cast<const unsigned char*>(bytes.data()) + kHeaderSize;
+  if (version != kWorldFileVersion || bytes.size() - kHeaderSize != length || crc32Of(body, length) != crc) {
+    return -1;
+  }
+  // The time follows the simulation, the species, the colours and the generator's state.
+  const size_t at = NAME_SIZE + sizeof simulation.speciesSlots + 2 * WORLD_SETTINGS_COUNT + sizeof simulation.labNotes +
+                    SPECIES_SLOTS * (2 * (GENE_COUNT + 6) + NAME_SIZE) + CENSUS_KINDS + 2;
+  if (length < at + 4) {
+    return -1;
+  }
+  Reader field{body + at, body + length};
+  *time = field.u32();
+  return 0;
 }

@@ -42,3 +42,7 @@ int loadWorldFile(const char* path, std::string* attachment, char* why, int whyS
 
 // The CRC-32 (IEEE 802.3, as zlib computes it) of size bytes.
 uint32_t crc32Of(const void* data, size_t size);
+
+// The time of the world in the world file at path, read without loading it: 0, or -1 when the file cannot
+// be read or its header or checksum is not right (loading it would fail).
+int peekWorldTime(const char* path, uint32_t* time);

@@ -18,6 +18,8 @@ extern uint8_t* midiBuffer;                     // kMidiBufferSize bytes while t
 extern const char* const tuneNames[kTuneCount];  // LASTCALL.MID first
 extern int musicIndex;                          // the tune last started by a run, 0..4
 extern int lastKey;                             // the last key read by the idle loop or a dialog
+// zoatrix --resume FILE: the world file runMainScreen puts in place at the start (nullptr: none).
+extern const char* resumeWorldPath;
 
 extern MenuTitle menuTitles[kMenuCount];
 extern PullDownMenu pullDownMenus[kMenuCount];

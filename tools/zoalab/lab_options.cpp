@@ -45,7 +45,7 @@ const char kLabUsage[] =
     "                    1000 ticks on), with --ticks N for N ticks from the world's time. When\n"
     "                    zoalab saved it, the output so far is written first, so every file\n"
     "                    (CSV, dumps, --plot, --record) is the one the uninterrupted run writes;\n"
-    "                    --every and --dump-at are then those of that run\n"
+    "                    --every is then that run's, and so is --dump-at unless it is given\n"
     "  --check           check the world's invariants after the placement and after every tick (the\n"
     "                    pool's lists, the counts, every object in its cell, at most 20 explosion\n"
     "                    markers, every field in its range); the first violation is reported on\n"

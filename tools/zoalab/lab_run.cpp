@@ -153,20 +153,24 @@ struct LabOutput {
       }
     }
     if (std::binary_search(dumpAt, dumpAt + dumpCount, time)) {
-      if (!keep) {
-        printState(out, time);
-        return;
-      }
-      char* text = nullptr;
-      size_t size = 0;
-      std::FILE* memory = open_memstream(&text, &size);
-      if (memory != nullptr) {
-        printState(memory, time);
-        std::fclose(memory);
-        put(text, size);
-      }
-      std::free(text);
+      emitDump(time);
     }
+  }
+
+  void emitDump(uint32_t time) {
+    if (!keep) {
+      printState(out, time);
+      return;
+    }
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* memory = open_memstream(&text, &size);
+    if (memory != nullptr) {
+      printState(memory, time);
+      std::fclose(memory);
+      put(text, size);
+    }
+    std::free(text);
   }
 
   // Saves the world with the history up to now. 0, or -1 after a message.
@@ -212,16 +216,13 @@ int resumeLabRun(const LabOptions& options, int* haveHistory) {
   *haveHistory = got;
   if (got == 1) {
     const LabHistory& h = lab.history;
-    int sameDumps = h.dumpAt.size() == static_cast<size_t>(options.dumpCount) &&
-                    std::equal(h.dumpAt.begin(), h.dumpAt.end(), options.dumpAt);
     const char* differs = options.everyGiven && options.every != h.every ? "--every"
-                          : options.dumpGiven && !sameDumps             ? "--dump-at"
                           : options.recordPath[0] != 0 && !h.recording  ? "--record"
                                                                         : nullptr;
     if (differs != nullptr) {
       std::fprintf(stderr,
                    "zoalab: %s continues a run whose output it keeps, and %s differs from that run's (leave "
-                   "it out to continue with that run's)\n",
+                   "it out to continue with that run's; a recording must have been made from the start)\n",
                    options.resumePath, differs);
       releasePool();
       return 1;
@@ -253,7 +254,7 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
   lab.wantSamples = options.plotPath[0] != 0 || lab.keep;
   lab.every = haveHistory ? lab.history.every : options.every;
   std::vector<uint32_t> dumps(options.dumpAt, options.dumpAt + options.dumpCount);
-  if (haveHistory) {
+  if (haveHistory && !options.dumpGiven) {
     dumps = lab.history.dumpAt;
   }
   lab.dumpAt = dumps.data();
@@ -281,6 +282,10 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
   if (!haveHistory) {
     const char header[] = "time,population,plants,species0,species1\n";
     lab.put(header, sizeof header - 1);
+  } else if (options.dumpGiven && std::binary_search(dumps.begin(), dumps.end(), environment.time) &&
+             !std::binary_search(lab.history.dumpAt.begin(), lab.history.dumpAt.end(), environment.time)) {
+    // The output kept with the world ends with its time; a dump of that time asked for now comes after it.
+    lab.emitDump(environment.time);
   }
   int broken = 0;
   int status = 0;
