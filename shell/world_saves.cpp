@@ -71,6 +71,8 @@ int offerSavedWorld() {
     showMessage(kBadWorldFile);
     return 0;
   }
+  // The loaded simulation's name and species behind the question, so that it is clear whose world it is.
+  redrawMainScreen(1);
   char question[64];
   std::snprintf(question, sizeof question, "Resume saved world at time %u? (Y/N)", time);
   const int yes = askQuestion(question);
