@@ -1,6 +1,6 @@
 // The scan order and census index carried from tick to tick: room for them, the notes of the movement pass
 // and of sprouting, and the writing of both from the notes.
-#include "sim/scan_index.h"
+#include "sim/fast/scan_index.h"
 
 #include <atomic>
 #include <bit>
@@ -12,7 +12,7 @@
 #define ZOA_X86_LANES 1
 #endif
 
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 
 ScanIndex scanIndex;
 

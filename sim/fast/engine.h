@@ -56,7 +56,7 @@ void linkRecord(WorldObject* object);
 // Census of the animals around an object, read from the cell lists.
 void takeCensus(const WorldObject* object);
 void clearCensusCounts();  // all 13 counts 0
-// The same census from the census index of the scan order (sim/scan_index.h). buildCensusIndex writes the
+// The same census from the census index of the scan order (scan_index.h). buildCensusIndex writes the
 // index from the cells; it returns -1 when the index cannot serve (no room, an animal of a slot beyond the
 // two active ones, a radius outside 0..8), and the pass then reads the lists.
 int buildCensusIndex();

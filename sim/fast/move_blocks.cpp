@@ -1,6 +1,6 @@
 // The movement pass's steps of the live records of the scan order four at a time, where the processor has
 // 256-bit lanes.
-#include "sim/move_blocks.h"
+#include "sim/fast/move_blocks.h"
 
 #include <cstddef>
 #include <cstring>
