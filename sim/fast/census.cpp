@@ -5,10 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZOA_X86_LANES 1
-#endif
+#include "sim/fast/lanes.h"
 
 #include "sim/fast/engine.h"
 #include "sim/fast/scan_index.h"

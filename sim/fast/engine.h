@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "sim/fast/lanes.h"
 #include "sim/world.h"
 
 // Result of the census of one object's turn: the strongest other slot around it.
@@ -112,7 +113,7 @@ inline void payMetabolism(Animal* animal) {
   // what it left there.
   const int16_t loss = static_cast<int16_t>(cost / 32u);
   bool overflow;
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+#if ZOA_X86_LANES && defined(__GCC_ASM_FLAG_OUTPUTS__)
   // The operations the compiler would not choose: the fraction's low byte stored and then masked in place
   // (which keeps the cost in its register for the loss without a copy), and one subtraction with memory as
   // its destination, whose overflow flag is the test.

@@ -5,10 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZOA_X86_LANES 1
-#endif
+#include "sim/fast/lanes.h"
 
 #if ZOA_X86_LANES
 // The two words a lane reads: the step's results (position, step fraction, speed, heading and the processed

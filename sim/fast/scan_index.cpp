@@ -7,10 +7,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <emmintrin.h>
-#define ZOA_X86_LANES 1
-#endif
+#include "sim/fast/lanes.h"
 
 #include "sim/fast/engine.h"
 
