@@ -71,24 +71,27 @@ fi
 if [ "$MODE" = killed ]; then
   for world in CROWDB DEMO; do
     opts=(--seed 3 --ticks 6000 --every 7 --dump-at 2500,5000)
-    "$ZOALAB" $world "${opts[@]}" --plot a.svg >a.csv || fail "$world"
+    record=()
+    [ $world = DEMO ] && record=(--record b.flc)
+    "$ZOALAB" $world "${opts[@]}" --plot a.svg ${record[@]/b.flc/a.flc} >a.csv || fail "$world"
     for round in 1 2 3 4; do
       rm -f ck.zow
-      "$ZOALAB" $world "${opts[@]}" --plot b.svg --checkpoint-every 400 ck.zow >/dev/null &
+      "$ZOALAB" $world "${opts[@]}" --plot b.svg "${record[@]}" --checkpoint-every 400 ck.zow >/dev/null &
       pid=$!
       wait_for_file ck.zow $pid
       sleep "0.$((RANDOM % 40))"
       kill -KILL $pid 2>/dev/null
       wait $pid 2>/dev/null
       # A second kill, of the resumed run, before it ends.
-      "$ZOALAB" --resume ck.zow --plot b.svg --checkpoint-every 400 ck.zow >/dev/null &
+      "$ZOALAB" --resume ck.zow --plot b.svg "${record[@]}" --checkpoint-every 400 ck.zow >/dev/null &
       pid=$!
       sleep "0.$((RANDOM % 20))"
       kill -KILL $pid 2>/dev/null
       wait $pid 2>/dev/null
-      "$ZOALAB" --resume ck.zow --plot c.svg --checkpoint-every 400 ck.zow >c.csv 2>c.err ||
+      "$ZOALAB" --resume ck.zow --plot c.svg ${record[@]/b.flc/c.flc} --checkpoint-every 400 ck.zow >c.csv 2>c.err ||
         fail "$world round $round: $(cat c.err)"
       same a.csv:c.csv a.svg:c.svg
+      [ $world = DEMO ] && same a.flc:c.flc
     done
   done
   exit 0
@@ -125,6 +128,7 @@ if [ "$MODE" = experiment ]; then
       same "${files[@]}"
     done
   done
+  ls -a ck | grep -q '^\.zoatrix-save' && fail "temporary files of killed saves stayed in the checkpoint folder"
   # Two shards, each killed and restarted, merged.
   rm -rf ck
   for shard in 1 2; do

@@ -1,7 +1,10 @@
 // zoalab's experiments over seeds and zoalab merge: from the command line to the files.
 #include "tools/zoalab/experiment.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -89,6 +92,28 @@ void takeSpeciesName(char* field, const char* name) {
   field[i] = 0;
 }
 
+// A checkpoint's save killed half-way leaves its temporary file (".zoatrix-save-PID-N.tmp") beside the
+// checkpoints; one whose process is gone is removed. (Shards on other machines sharing the folder may use the
+// same process number: their temporary file then goes, their save fails with a message and the next one
+// succeeds.)
+void removeStaleTemporaries(const char* folder) {
+  DIR* d = opendir(folder);
+  if (d == nullptr) {
+    return;
+  }
+  for (struct dirent* e = readdir(d); e != nullptr; e = readdir(d)) {
+    long pid = 0;
+    int counter = 0;
+    char end[8] = "";
+    if (std::sscanf(e->d_name, ".zoatrix-save-%ld-%d.tm%1s", &pid, &counter, end) == 3 && end[0] == 'p' &&
+        pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::string path = std::string(folder) + "/" + e->d_name;
+      unlink(path.c_str());
+    }
+  }
+  closedir(d);
+}
+
 int runExperiment(ExperimentOptions& o) {
   ExperimentSetup& setup = o.setup;
   // The seeds of this shard: positions I, I+N, ... of the range, counting the first seed as position 1.
@@ -125,6 +150,7 @@ int runExperiment(ExperimentOptions& o) {
       std::fprintf(stderr, "zoalab: cannot use %s as the checkpoint folder\n", o.checkpointDir);
       return 1;
     }
+    removeStaleTemporaries(o.checkpointDir);
     catchStopSignals();
   }
 
