@@ -78,7 +78,8 @@ int isOneOf(const char* arg, const char* const* names) {
   return 0;
 }
 
-const char* const kSingleRunOptions[] = {"--seed", "--dump-at", "--save", "--plot", "--record", nullptr};
+const char* const kSingleRunOptions[] = {"--seed", "--dump-at", "--save",          "--plot",
+                                         "--record", "--resume",  "--save-world-at", nullptr};
 const char* const kSetupOptions[] = {"--seeds", "--ticks", "--every", nullptr};
 const char* const kOutputOptions[] = {"--runs",  "--summary", "--plot-bands",       "--genotypes",
                                       "--jobs",  "--shard",   "--checkpoint-dir",   "--checkpoint-every",
