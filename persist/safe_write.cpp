@@ -51,8 +51,9 @@ int writeAll(int fd, const char* data, int length) {
 void syncFolder(const char* name) {
   char folder[4200];
   const char* slash = std::strrchr(name, '/');
-  int n = slash != nullptr ? std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name) + 1, name)
-                           : std::snprintf(folder, sizeof folder, ".");
+  int n = slash != nullptr
+              ? std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - name) + 1, name)
+              : std::snprintf(folder, sizeof folder, ".");
   if (n < 0 || n >= static_cast<int>(sizeof folder)) {
     return;
   }

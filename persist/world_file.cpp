@@ -51,8 +51,8 @@ void putSpecies(Writer& w, const Species& s) {
 void putRecord(Writer& w, const WorldObject& o) {
   w.i16(o.x);
   w.i16(o.y);
-  const uint8_t small[10] = {o.stepFraction, o.speed,          o.heading,        o.processed,
-                             o.nextSpeed,    o.nextHeading,    o.spawnThreshold, o.energyFraction,
+  const uint8_t small[10] = {o.stepFraction, o.speed,       o.heading,        o.processed,
+                             o.nextSpeed,    o.nextHeading, o.spawnThreshold, o.energyFraction,
                              o.speciesIndex, o.metabolism};
   w.bytes(small, sizeof small);
   w.i16(o.energy);
@@ -166,7 +166,8 @@ int checkRecords(const WorldImage& w, char* why, int whySize) {
   const Simulation& s = w.simulation;
   int texts = terminated(s.name, NAME_SIZE);
   for (int i = 0; i < SPECIES_SLOTS; i++) {
-    texts = texts && terminated(s.speciesSlots[i], SLOT_SIZE) && terminated(w.species[i].speciesName, NAME_SIZE);
+    texts =
+        texts && terminated(s.speciesSlots[i], SLOT_SIZE) && terminated(w.species[i].speciesName, NAME_SIZE);
   }
   for (int i = 0; i < LAB_NOTE_LINES; i++) {
     texts = texts && terminated(s.labNotes[i], LAB_NOTE_SIZE);
@@ -175,9 +176,10 @@ int checkRecords(const WorldImage& w, char* why, int whySize) {
     return fail(why, whySize, "damaged: a name or a lab note runs past its field");
   }
   const WorldSettings& g = s.settings;
-  if (g.lengthOfYear != 500 || g.seasonSeverity != 0 || g.teamSize != 3 || g.highRes != 0 || g.actionRadius != 8 ||
-      g.barrierPattern != 0 || g.reservedSetting != 0 || g.plantPattern < 0 || g.plantPattern > 2 ||
-      g.randomOn < 0 || g.randomOn > 1 || g.randomSeed < 0 || g.maxTotalPop < 0 || g.plantMaxPop < 0) {
+  if (g.lengthOfYear != 500 || g.seasonSeverity != 0 || g.teamSize != 3 || g.highRes != 0 ||
+      g.actionRadius != 8 || g.barrierPattern != 0 || g.reservedSetting != 0 || g.plantPattern < 0 ||
+      g.plantPattern > 2 || g.randomOn < 0 || g.randomOn > 1 || g.randomSeed < 0 || g.maxTotalPop < 0 ||
+      g.plantMaxPop < 0) {
     return fail(why, whySize, "inconsistent: a world setting is out of its range");
   }
   if (w.explodingDeath < 0 || w.explodingDeath > 1 || w.autoStop < 0 || w.autoStop > ACTIVE_SLOTS) {
@@ -395,8 +397,9 @@ int decodeWorld(const char* bytes, size_t size, std::string* attachment, char* w
   const uint32_t length = head.u32();
   const uint32_t crc = head.u32();
   if (version != kWorldFileVersion) {
-    std::snprintf(why, static_cast<size_t>(whySize), "written in version %u of the world file (this program reads version %u)",
-                  version, kWorldFileVersion);
+    std::snprintf(why, static_cast<size_t>(whySize),
+                  "written in version %u of the world file (this program reads version %u)", version,
+                  kWorldFileVersion);
     return -1;
   }
   if (size - kHeaderSize < length) {
@@ -423,8 +426,9 @@ int decodeWorld(const char* bytes, size_t size, std::string* attachment, char* w
   static WorldImage kept;
   std::string ignored;
   char unused[8];
-  const int keptReadable = readBody(reinterpret_cast<const unsigned char*>(previous.data()) + kHeaderSize,
-                                    previous.size() - kHeaderSize, kept, &ignored, unused, sizeof unused) == 0;
+  const int keptReadable =
+      readBody(reinterpret_cast<const unsigned char*>(previous.data()) + kHeaderSize,
+               previous.size() - kHeaderSize, kept, &ignored, unused, sizeof unused) == 0;
   char what[200];
   int failed = 0;
   if (applyImage(image) != 0) {
@@ -509,8 +513,9 @@ int peekWorldTime(const char* path, uint32_t* time) {
     return -1;
   }
   // The time follows the simulation, the species, the colours and the generator's state.
-  const size_t at = NAME_SIZE + sizeof simulation.speciesSlots + 2 * WORLD_SETTINGS_COUNT + sizeof simulation.labNotes +
-                    SPECIES_SLOTS * (2 * (GENE_COUNT + 6) + NAME_SIZE) + CENSUS_KINDS + 2;
+  const size_t at = NAME_SIZE + sizeof simulation.speciesSlots + 2 * WORLD_SETTINGS_COUNT +
+                    sizeof simulation.labNotes + SPECIES_SLOTS * (2 * (GENE_COUNT + 6) + NAME_SIZE) +
+                    CENSUS_KINDS + 2;
   if (length < at + 4) {
     return -1;
   }

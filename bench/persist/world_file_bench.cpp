@@ -1,7 +1,6 @@
 // Saving and loading a full world (500 animals and 100 plants, the largest pool the panels allow): encoding,
 // the atomic save to disk (with its flush), decoding with the invariant check, and the load from disk.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>

@@ -1,10 +1,11 @@
 // World files: a saved world continues exactly as the running one; every damaged file is refused whole.
+#include "persist/world_file.h"
+
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
-#include "persist/world_file.h"
 #include "persist_fixture.h"
 #include "sim/run.h"
 #include "sim/world.h"

@@ -84,7 +84,8 @@ class WorldProgramTest : public ProgramTest {
 TEST_F(WorldProgramTest, ResumedFromTheCommandLineRunsAsZoalabResume) {
   writeSimulation("WORLD", 4321, 100, 100);
   ASSERT_NE(lab("WORLD --ticks 150 --save-world-at 150 START.ZOW"), "");
-  writeFile("run.script", std::string("wait 500\nshot resumed.png\n") + kRunAndSave + "shot saved.png\n" + kQuit);
+  writeFile("run.script",
+            std::string("wait 500\nshot resumed.png\n") + kRunAndSave + "shot saved.png\n" + kQuit);
   std::string output;
   std::string errors;
   ASSERT_EQ(runExecutable("--headless --script run.script --resume START.ZOW", "", &output, &errors), 0)
@@ -113,7 +114,8 @@ TEST_F(WorldProgramTest, LoadingAsksToResumeTheSavedWorld) {
   EXPECT_LT(environment.time, 200u);
 }
 
-// A damaged world file is refused with the message and the reason, and the program goes on with an empty world.
+// A damaged world file is refused with the message and the reason, and the program goes on with an empty
+// world.
 TEST_F(WorldProgramTest, DamagedWorldFileIsRefused) {
   writeSimulation("WORLD", 5, 50, 100);
   ASSERT_NE(lab("WORLD --ticks 30 --save-world-at 30 START.ZOW"), "");

@@ -19,7 +19,7 @@ struct ExperimentOptions {
   int shardCount;
   char checkpointDir[kMaxOptionText];  // "" or --checkpoint-dir: the seeds' checkpoints
   uint32_t checkpointEvery;            // --checkpoint-every K: ticks between a seed's checkpoints
-  std::vector<const char*> inputs;  // merge: the runs files
+  std::vector<const char*> inputs;     // merge: the runs files
 };
 
 // 1 when argv asks for an experiment (--seeds among the options) or for zoalab merge.

@@ -73,8 +73,8 @@ int takeCheckpoint(const std::string& path, int seed, SeedResult* result) {
   std::string attachment;
   char why[256];
   if (resumeLabWorld(path.c_str(), &attachment, why, sizeof why) != 0) {
-    std::fprintf(stderr, "zoalab: the checkpoint %s cannot be used (%s); seed %d begins again\n", path.c_str(),
-                 why, seed);
+    std::fprintf(stderr, "zoalab: the checkpoint %s cannot be used (%s); seed %d begins again\n",
+                 path.c_str(), why, seed);
     return 0;
   }
   if (decodeSeedProgress(attachment, &progress) != 1 || progress.seed != seed) {

@@ -2,24 +2,24 @@
 // globals, so one process runs one seed at a time), their results handed on in order.
 #include "tools/zoalab/experiment_workers.h"
 
-#include "tools/zoalab/experiment_run.h"
-
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "tools/zoalab/experiment_run.h"
 
 namespace {
 

@@ -12,21 +12,21 @@
 
 // A single run (zoalab NAME ... with --save-world-at or --checkpoint-every).
 struct LabHistory {
-  uint64_t endTime;               // the time at which the run stops
-  uint32_t every;                 // --every
-  std::vector<uint32_t> dumpAt;   // --dump-at
-  std::string output;             // everything written to standard output so far (CSV rows and dumps)
+  uint64_t endTime;                 // the time at which the run stops
+  uint32_t every;                   // --every
+  std::vector<uint32_t> dumpAt;     // --dump-at
+  std::string output;               // everything written to standard output so far (CSV rows and dumps)
   std::vector<PlotSample> samples;  // the plot's samples so far (a sample for every row)
-  int recording;                  // 1: record holds the recording so far
-  std::string record;             // lab_record's state (recordSaveState)
+  int recording;                    // 1: record holds the recording so far
+  std::string record;               // lab_record's state (recordSaveState)
 };
 
 // One seed of an experiment with --checkpoint-dir.
 struct SeedProgress {
   std::string experiment;  // the experiment line of its runs file: a checkpoint serves only that experiment
   int seed;
-  int finished;      // 1: the run has ended and result holds everything it produced
-  int aliveAtStart;  // species alive after the placement
+  int finished;       // 1: the run has ended and result holds everything it produced
+  int aliveAtStart;   // species alive after the placement
   SeedResult result;  // the record (peaks and extinctions so far), samples and genotype rows so far
 };
 

@@ -153,7 +153,8 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       uint64_t value = 0;
       int saveAt = std::strcmp(arg, "--save-world-at") == 0;
       int bad = parseCount(number, 0xFFFFFFFFu, &value) != 0 || (!saveAt && value == 0);
-      bad = bad || file[0] == 0 || copyText(saveAt ? options->saveWorldPath : options->checkpointPath, file) != 0;
+      bad = bad || file[0] == 0 ||
+            copyText(saveAt ? options->saveWorldPath : options->checkpointPath, file) != 0;
       if (bad) {
         std::snprintf(error, errorSize, "bad values for %s: '%s' '%s'", arg, number, file);
         return -1;
@@ -166,10 +167,10 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       }
       continue;
     }
-    int takesValue = std::strcmp(arg, "--resume") == 0 || std::strcmp(arg, "--ticks") == 0 || std::strcmp(arg, "--seed") == 0 ||
-                     std::strcmp(arg, "--every") == 0 || std::strcmp(arg, "--dump-at") == 0 ||
-                     std::strcmp(arg, "--save") == 0 || std::strcmp(arg, "--plot") == 0 ||
-                     std::strcmp(arg, "--record") == 0;
+    int takesValue = std::strcmp(arg, "--resume") == 0 || std::strcmp(arg, "--ticks") == 0 ||
+                     std::strcmp(arg, "--seed") == 0 || std::strcmp(arg, "--every") == 0 ||
+                     std::strcmp(arg, "--dump-at") == 0 || std::strcmp(arg, "--save") == 0 ||
+                     std::strcmp(arg, "--plot") == 0 || std::strcmp(arg, "--record") == 0;
     if (takesValue) {
       if (i + 1 >= argc) {
         std::snprintf(error, errorSize, "option %s needs a value", arg);
@@ -228,7 +229,8 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       return -1;
     }
     if (options->seedGiven) {
-      std::snprintf(error, errorSize, "--resume continues a world with its own generator: --seed cannot go with it");
+      std::snprintf(error, errorSize,
+                    "--resume continues a world with its own generator: --seed cannot go with it");
       return -1;
     }
     return 0;

@@ -25,5 +25,6 @@ int recordClose(const char* path);
 // The recording so far, for a world file's attachment: the writer's state and the bytes of the file at path.
 // 0, or -1 when the file cannot be read back.
 int recordSaveState(const char* path, std::string* state);
-// Writes the file at path again from a state and continues the recording from there. 0, or -1 after a message.
+// Writes the file at path again from a state and continues the recording from there. 0, or -1 after a
+// message.
 int recordResume(const char* path, const std::string& state);

@@ -181,7 +181,8 @@ struct LabOutput {
     history.samples = samples;
     history.recording = wantRecord;
     if (wantRecord && recordSaveState(options->recordPath, &history.record) != 0) {
-      std::fprintf(stderr, "zoalab: cannot read back the recording %s for the world file\n", options->recordPath);
+      std::fprintf(stderr, "zoalab: cannot read back the recording %s for the world file\n",
+                   options->recordPath);
       return -1;
     }
     std::string attachment;
@@ -217,8 +218,8 @@ int resumeLabRun(const LabOptions& options, int* haveHistory) {
   if (got == 1) {
     const LabHistory& h = lab.history;
     const char* differs = options.everyGiven && options.every != h.every ? "--every"
-                          : options.recordPath[0] != 0 && !h.recording  ? "--record"
-                                                                        : nullptr;
+                          : options.recordPath[0] != 0 && !h.recording   ? "--record"
+                                                                         : nullptr;
     if (differs != nullptr) {
       std::fprintf(stderr,
                    "zoalab: %s continues a run whose output it keeps, and %s differs from that run's (leave "
@@ -272,7 +273,8 @@ int runLab(const LabOptions& options, uint32_t clockTicks, std::FILE* out) {
     lab.samples = lab.history.samples;
   }
   if (lab.wantRecord) {
-    int opened = haveHistory ? recordResume(options.recordPath, lab.history.record) : recordOpen(options.recordPath);
+    int opened =
+        haveHistory ? recordResume(options.recordPath, lab.history.record) : recordOpen(options.recordPath);
     lab.history.record.clear();
     if (opened != 0) {
       releasePool();
