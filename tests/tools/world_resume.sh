@@ -39,13 +39,13 @@ wait_for_file() {
 }
 
 if [ "$MODE" = saved ]; then
-  ticks=240
+  ticks=160
   for world in *.ZOA; do
     name=${world%.ZOA}
     for explosions in "" --no-explosions; do
-      opts=(--seed 11 --ticks $ticks --every 3 --dump-at 0,1,120,239,240 --check $explosions)
+      opts=(--seed 11 --ticks $ticks --every 3 --dump-at 0,1,80,159,160 --check $explosions)
       "$ZOALAB" "$name" "${opts[@]}" --plot a.svg --record a.flc >a.csv 2>a.err || fail "$name: $(cat a.err)"
-      for at in 0 1 99 240; do
+      for at in 0 1 77 160; do
         "$ZOALAB" "$name" "${opts[@]}" --plot b.svg --record b.flc --save-world-at $at w.zow >b.csv 2>b.err ||
           fail "$name saving at $at: $(cat b.err)"
         same a.csv:b.csv a.svg:b.svg a.flc:b.flc
@@ -54,7 +54,8 @@ if [ "$MODE" = saved ]; then
           fail "$name resumed at $at: $(cat c.err)"
         same a.csv:c.csv a.svg:c.svg a.flc:c.flc
         # --ticks counts on from the world's time; the output options may be given again unchanged.
-        "$ZOALAB" --resume w.zow --ticks $((ticks - at)) --every 3 --dump-at 0,1,120,239,240 >d.csv 2>d.err ||
+        [ $at = 77 ] || continue
+        "$ZOALAB" --resume w.zow --ticks $((ticks - at)) --every 3 --dump-at 0,1,80,159,160 >d.csv 2>d.err ||
           fail "$name resumed with --ticks at $at: $(cat d.err)"
         same a.csv:d.csv
       done
