@@ -21,7 +21,7 @@ function(expect program status stream regex)
 endfunction()
 
 string(REPLACE "." "\\." version "${VERSION}")
-set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\] \\[NAME\\]\n")
+set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\] \\[NAME \\| --resume FILE.ZOW\\]\n")
 
 # --help and --version everywhere, answering on standard output with status 0.
 foreach(p ZOATRIX REELSHOW ZOALAB FLICFRAMES RSCBUILD)
@@ -41,6 +41,8 @@ expect(ZOATRIX 2 err "zoatrix: --headless needs --script FILE\n${usage}" --headl
 expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" --headless --script wait.script A B)
 expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" A B)
 expect(ZOATRIX 2 err "--script needs a file name.*${usage}" --headless --script)
+expect(ZOATRIX 2 err "zoatrix: --resume needs a world file\n${usage}" --resume)
+expect(ZOATRIX 2 err "--resume FILE takes the place of NAME; also given: DEMO\n${usage}" --resume A.ZOW DEMO)
 expect(ZOATRIX 2 err "" --headless --script missing.script)
 # reelshow: an unknown option is refused with its usage line; wrong counts keep the player's own message.
 expect(REELSHOW 2 err "unknown option --bogus.*usage: reelshow" --bogus anim.flc)
