@@ -221,9 +221,19 @@ void seedSimulation(uint32_t clockTicks);
 // ---------------------------------------------------------------------------------------------
 // One tick
 
+// The three passes of a tick, by the engine chosen: the fast engine (sim/fast/) where it can serve the world,
+// else the plain engine (sim/rules/), which holds every rule in plain code. Both give the same world.
 void interactionPass();
 void movementPass();
 void sproutPlants();
+enum EngineChoice { FAST_ENGINE = 0, PLAIN_ENGINE = 1 };
+void useEngine(int engine);  // FAST_ENGINE (the default) or PLAIN_ENGINE
+int engineInUse();
+
+// Takes the first record of the free list, or null when it is empty.
+WorldObject* takeFreeRecord();
+// Puts a record at the head of the cell list of its position, outside the passes.
+void linkIntoCell(WorldObject* object);
 
 // ---------------------------------------------------------------------------------------------
 // Object pool and initial population

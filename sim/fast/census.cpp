@@ -1,5 +1,5 @@
-// The census of a turn: the animals within the action radius of an object, read from the cell lists
-// directly or from the census index of the scan order (sim/fast/scan_index.h).
+// The census of a turn from the census index of the scan order (sim/fast/scan_index.h), and the interaction
+// pass over it: they must agree with takeCensus and objectTurn of the plain engine (sim/rules/).
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -388,73 +388,8 @@ int indexedInteractionPass() {
   return 0;
 }
 
-// Calls visit(row, column, shifted x, shifted y) for the nine cells around the object, in census order.
-// A cell whose nearest pixel is already beyond the radius (a corner cell, mostly) holds nobody the census
-// would record, so it is not walked at all.
-template <typename Visit>
-static inline void forNineCells(const WorldObject* object, int radius, Visit visit) {
-  const int cx = object->x / CELL_SIZE;
-  const int cy = object->y / CELL_SIZE;
-  const int px = object->x % CELL_SIZE;
-  const int py = object->y % CELL_SIZE;
-  const int nearestDx[3] = {px + 1, 0, CELL_SIZE - px};
-  const int nearestDy[3] = {py + 1, 0, CELL_SIZE - py};
-  for (int dr = -1; dr <= 1; dr++) {
-    int row = cy + dr;
-    int oy = object->y;
-    if (row < 0) {
-      row = CELL_ROWS - 1;
-      oy += WORLD_HEIGHT;
-    } else if (row >= CELL_ROWS) {
-      row = 0;
-      oy -= WORLD_HEIGHT;
-    }
-    for (int dc = -1; dc <= 1; dc++) {
-      if (nearestDx[dc + 1] + nearestDy[dr + 1] > radius) {
-        continue;
-      }
-      int column = cx + dc;
-      int ox = object->x;
-      if (column < 0) {
-        column = CELL_COLUMNS - 1;
-        ox += WORLD_WIDTH;
-      } else if (column >= CELL_COLUMNS) {
-        column = 0;
-        ox -= WORLD_WIDTH;
-      }
-      visit(row, column, ox, oy);
-    }
-  }
-}
-
-// Appends w to its kind's list when it lies within the radius and the list has room. The distance test
-// takes no branch: its outcome depends on positions, which the processor cannot guess. The slot after
-// the last entry may be written with an animal that is not counted; only counted entries are ever read.
-static inline void record(WorldObject* w, int kind, int dx, int dy, int radius) {
-  dx = dx < 0 ? -dx : dx;
-  dy = dy < 0 ? -dy : dy;
-  const int count = neighbourCount[kind];
-  if (count < CENSUS_LIMIT) {
-    const bool near = (dx <= CELL_SIZE) & (dy <= CELL_SIZE) & (dx + dy <= radius);
-    neighbours[kind][count] = w;
-    neighbourCount[kind] = count + near;
-  }
-}
-
 void clearCensusCounts() {
   for (int i = 0; i < CENSUS_KINDS; i++) {
     neighbourCount[i] = 0;
   }
-}
-
-void takeCensus(const WorldObject* object) {
-  clearCensusCounts();
-  const int radius = simulation.settings.actionRadius;
-  forNineCells(object, radius, [radius](int row, int column, int ox, int oy) {
-    for (WorldObject* w = environment.cells[row][column]; w != nullptr; w = w->next) {
-      if (w->speciesIndex != PLANT_INDEX) {
-        record(w, w->speciesIndex, ox - w->x, oy - w->y, radius);
-      }
-    }
-  });
 }

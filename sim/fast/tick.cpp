@@ -1,4 +1,5 @@
-// The two passes over the environment: census and turns, then deaths, movement and spawning.
+// The fast movement pass over the scan order of the interaction pass, one record at a time, and the fast
+// engine's sprouting. Both agree with the plain ones (sim/rules/passes.cpp, sim/rules/sprouting.cpp).
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -6,90 +7,6 @@
 #include "sim/fast/engine.h"
 #include "sim/fast/move_blocks.h"
 #include "sim/fast/scan_index.h"
-
-WorldObject* takeFreeRecord() {
-  WorldObject* record = environment.freeList;
-  if (record != nullptr) {
-    environment.freeList = record->next;
-    record->next = nullptr;
-  }
-  return record;
-}
-
-// Links a record at the head of its cell's list, for the passes and sprouting (which keep their own notes).
-void linkRecord(WorldObject* object) {
-  WorldObject*& head = environment.cells[object->y / CELL_SIZE][object->x / CELL_SIZE];
-  object->next = head;
-  head = object;
-}
-
-void linkIntoCell(WorldObject* object) {
-  forgetScanOrder();
-  linkRecord(object);
-}
-
-void interactionPass() {
-  // No record changes its cell during this pass, so an index built at its start holds for all of it.
-  if (indexedInteractionPass() == 0) {
-    return;
-  }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      for (WorldObject* object = environment.cells[row][column]; object != nullptr; object = object->next) {
-        takeCensus(object);
-        objectTurn(object);
-      }
-    }
-  }
-}
-
-static void movementPassOverLists() {
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      WorldObject** previousLink = &environment.cells[row][column];
-      WorldObject* object = *previousLink;
-      while (object != nullptr) {
-        WorldObject* successor = object->next;
-        if (object->processed) {
-          previousLink = &object->next;
-          object = successor;
-          continue;
-        }
-        object->processed = 1;
-        if (object->energy <= 0) {
-          *previousLink = successor;
-          disposeOfDead(object);
-          object = successor;
-          continue;
-        }
-        int newX = object->x;
-        int newY = object->y;
-        movementStep(object, &newX, &newY);
-        object->x = static_cast<int16_t>(newX);
-        object->y = static_cast<int16_t>(newY);
-        // Positions are on the torus, never negative: the cell is an unsigned division.
-        if (static_cast<unsigned>(newY) / CELL_SIZE == static_cast<unsigned>(row) &&
-            static_cast<unsigned>(newX) / CELL_SIZE == static_cast<unsigned>(column)) {
-          previousLink = &object->next;
-        } else {
-          *previousLink = successor;
-          linkRecord(object);
-        }
-        WorldObject* child = mayBeSpawning(object) ? spawnChild(object) : nullptr;
-        if (child != nullptr) {
-          if (child->y / CELL_SIZE == row && child->x / CELL_SIZE == column) {
-            child->next = *previousLink;
-            *previousLink = child;
-            previousLink = &child->next;
-          } else {
-            linkRecord(child);
-          }
-        }
-        object = successor;
-      }
-    }
-  }
-}
 
 // The pass in the order the interaction pass found the records, each cell list rebuilt as it goes. Walking
 // the lists would meet the same records in the same order: a record moved or born into a later cell is
@@ -112,12 +29,10 @@ constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
 // The bits of a packed position above the three that tell the pixel within its cell.
 constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
 
-// Tables of the pass by a record's byte fields. The steps take every value of the heading's byte: a damaged
-// heading steps as its low three bits say. spawnEnergy is ten times each spawn threshold, the energy a record
-// must exceed to spawn.
+// The steps of the pass by a record's heading byte. The steps take every value of the byte: a damaged heading
+// steps as its low three bits say.
 struct MoveTables {
   uint32_t steps[256];
-  int16_t spawnEnergy[256];
 };
 static MoveTables makeMoveTables() {
   MoveTables tables{};
@@ -125,7 +40,6 @@ static MoveTables makeMoveTables() {
     const int heading = value & 7;
     tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
                           (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
-    tables.spawnEnergy[value] = static_cast<int16_t>(10 * value);
   }
   return tables;
 }
@@ -219,11 +133,9 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   return true;
 }
 
-// The tests of mayBeSpawning, the threshold's from the table.
+// The tests of mayBeSpawning, which seldom hold.
 __attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* object) {
-  return __builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
-                              environment.population < simulation.settings.maxTotalPop,
-                          0);
+  return __builtin_expect(mayBeSpawning(object), 0);
 }
 
 // The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
@@ -320,16 +232,24 @@ static bool scanOrderCurrent() {
   return s.orderValid && s.freeList == env.freeList && s.explosions == env.explosions && scanCountsMatch();
 }
 
-void movementPass() {
-  if (scanOrderCurrent()) {
-    if (wideMovesWanted != 0 && scanIndex.count < MARKED_RECORDS && stepBlocksAvailable() != 0) {
-      movementPassOverMarks();
-    } else {
-      movementPassOverScanOrder();
-    }
+int fastMovementPass() {
+  if (!scanOrderCurrent()) {
+    return -1;
+  }
+  if (wideMovesWanted != 0 && scanIndex.count < MARKED_RECORDS && stepBlocksAvailable() != 0) {
+    movementPassOverMarks();
   } else {
-    forgetScanOrder();
-    movementPassOverLists();
+    movementPassOverScanOrder();
   }
   ageExplosionMarkers();
+  return 0;
+}
+
+static void noteSprout(const Plant* plant) {
+  noteSproutedAt(static_cast<unsigned>(plant->y) / CELL_SIZE, static_cast<unsigned>(plant->x) / CELL_SIZE);
+}
+
+void fastSproutPlants() {
+  // The notes of the scan order take each plant's cell, as long as they describe the cells.
+  plainSproutPlants(keepScanNotesForSprouts() ? noteSprout : nullptr);
 }

@@ -97,6 +97,7 @@ int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   if (options.noExplosions) {
     explodingDeath = 0;
   }
+  useEngine(options.plainEngine ? PLAIN_ENGINE : FAST_ENGINE);
   if (startSimulation(clockTicks) != 0) {
     releasePool();
     return 1;
