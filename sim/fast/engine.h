@@ -55,8 +55,8 @@ void fastSproutPlants();
 // Interaction pass
 void clearCensusCounts();  // all 13 counts 0
 // The census of the census index of the scan order (scan_index.h), as takeCensus takes it for the active
-// slots. buildCensusIndex writes the index from the cells; it returns -1 when the index cannot serve (no room,
-// an animal of a slot beyond the two active ones, a radius outside 0..8).
+// slots. buildCensusIndex writes the index from the cells; it returns -1 when the index cannot serve (no
+// room, an animal of a slot beyond the two active ones, a radius outside 0..8).
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
 // The distance test of the index for NEAR_LANES animals at turned positions us[i] = x + y, vs[i] = x - y,
@@ -86,7 +86,8 @@ void releaseCensusIndex();
 // An animal's census needs its own slot only up to OWN_SLOT_LIMIT: nothing in a turn looks further.
 constexpr int OWN_SLOT_LIMIT = 3;
 // Drops the scan order and the notes of the movement pass: code that changes the cells, or the positions or
-// slots of the objects in them, other than through the fast passes, fastSproutPlants and linkIntoCell calls it.
+// slots of the objects in them, other than through the fast passes and fastSproutPlants, calls it (as
+// linkIntoCell and the plain passes do).
 void forgetScanOrder();
 
 // Behaviour of an animal (payMetabolism agrees with payForMetabolism)
