@@ -1,9 +1,8 @@
 // The turn of an object after its census: the choice of the best other slot, a plant's turn or a hunt, and an
 // animal's own turn: metabolism, mutation tests and the allele of its active gene.
-#include "sim/rules/rules.h"
-
 #include <algorithm>
 
+#include "sim/rules/rules.h"
 
 // The census counts friends and foes up to here when it picks the active gene.
 constexpr int GENE_COUNT_LIMIT = 2;

@@ -57,10 +57,10 @@ constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
 constexpr int HEADER = 8 + SPECIES_SLOTS + CELL_COUNT;
 constexpr int RECORD_FIELDS = 14 + GENE_COUNT;
 const char* const recordFieldNames[RECORD_FIELDS] = {
-    "next",        "x",           "y",          "stepFraction", "speed",        "heading",     "processed",
-    "nextSpeed",   "nextHeading", "spawnThreshold", "energyFraction", "speciesIndex", "metabolism", "energy",
-    "genes[0]",    "genes[1]",    "genes[2]",   "genes[3]",     "genes[4]",     "genes[5]",    "genes[6]",
-    "genes[7]",    "genes[8]"};
+    "next",       "x",         "y",           "stepFraction",   "speed",          "heading",
+    "processed",  "nextSpeed", "nextHeading", "spawnThreshold", "energyFraction", "speciesIndex",
+    "metabolism", "energy",    "genes[0]",    "genes[1]",       "genes[2]",       "genes[3]",
+    "genes[4]",   "genes[5]",  "genes[6]",    "genes[7]",       "genes[8]"};
 
 using State = std::vector<int32_t>;
 
@@ -85,12 +85,13 @@ inline State captureState() {
     }
   }
   for (int i = 0; i < arenaUsed; i++) {
-    const WorldObject& o = *std::launder(reinterpret_cast<const WorldObject*>(arena + sizeof(WorldObject) * i));
+    const WorldObject& o =
+        *std::launder(reinterpret_cast<const WorldObject*>(arena + sizeof(WorldObject) * i));
     const int32_t fields[RECORD_FIELDS] = {
-        numberOf(o.next), o.x,           o.y,          o.stepFraction, o.speed,        o.heading,
-        o.processed,      o.nextSpeed,   o.nextHeading, o.spawnThreshold, o.energyFraction, o.speciesIndex,
-        o.metabolism,     o.energy,      o.genes[0],   o.genes[1],     o.genes[2],     o.genes[3],
-        o.genes[4],       o.genes[5],    o.genes[6],   o.genes[7],     o.genes[8]};
+        numberOf(o.next), o.x,         o.y,           o.stepFraction,   o.speed,          o.heading,
+        o.processed,      o.nextSpeed, o.nextHeading, o.spawnThreshold, o.energyFraction, o.speciesIndex,
+        o.metabolism,     o.energy,    o.genes[0],    o.genes[1],       o.genes[2],       o.genes[3],
+        o.genes[4],       o.genes[5],  o.genes[6],    o.genes[7],       o.genes[8]};
     s.insert(s.end(), fields, fields + RECORD_FIELDS);
   }
   return s;
@@ -109,7 +110,8 @@ inline std::string describe(size_t i) {
     const size_t cell = i - 8 - SPECIES_SLOTS;
     text << "head of cell (row " << cell / CELL_COLUMNS << ", column " << cell % CELL_COLUMNS << ")";
   } else {
-    text << "record " << (i - HEADER) / RECORD_FIELDS << " " << recordFieldNames[(i - HEADER) % RECORD_FIELDS];
+    text << "record " << (i - HEADER) / RECORD_FIELDS << " "
+         << recordFieldNames[(i - HEADER) % RECORD_FIELDS];
   }
   return text.str();
 }

@@ -1,6 +1,8 @@
 // The two engines tick by tick on every sample, every bench world, the simulation files of the fuzz corpus
 // and random valid configurations: the plain engine holds the rules, and the fast one must give the same
 // world after every tick (see engine_harness.h).
+#include "tests/sim/engine_harness.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 
 #include "persist/file_names.h"
 #include "persist/simulation_file.h"
-#include "tests/sim/engine_harness.h"
 
 namespace fs = std::filesystem;
 
@@ -60,8 +61,8 @@ void expectEnginesAgree(const harness::World& world, const std::string& folder) 
   const harness::Verdict verdict = harness::compareEngines(world);
   fs::current_path(before);
   EXPECT_TRUE(verdict.agree) << verdict.what << " (found after " << verdict.seconds << " s)";
-  std::printf("%s: %d ticks compared in %.2f s%s\n", world.name.c_str(), verdict.ticksCompared, verdict.seconds,
-              verdict.began ? "" : " (did not begin)");
+  std::printf("%s: %d ticks compared in %.2f s%s\n", world.name.c_str(), verdict.ticksCompared,
+              verdict.seconds, verdict.began ? "" : " (did not begin)");
 }
 
 std::vector<std::string> simulationNames(const std::string& folder) {
@@ -173,8 +174,8 @@ TEST(EngineHarness, TheFuzzCorpusSimulationsRunAlikeOnBothEngines) {
     const fs::path before = fs::current_path();
     fs::current_path(folder);
     setSampleDirectory(nullptr);
-    const harness::Verdict verdict =
-        harness::compareEngines({"fuzz corpus " + input.filename().string(), begin, FUZZ_WORLD_TICKS, nullptr});
+    const harness::Verdict verdict = harness::compareEngines(
+        {"fuzz corpus " + input.filename().string(), begin, FUZZ_WORLD_TICKS, nullptr});
     fs::current_path(before);
     EXPECT_TRUE(verdict.agree) << verdict.what << " (found after " << verdict.seconds << " s)";
     began += verdict.began;

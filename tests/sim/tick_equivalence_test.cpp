@@ -50,8 +50,8 @@ void crowdedWorld(int seed, int radius, int teamSize) {
 // The crowded world begun, for the harness.
 harness::World crowdedRun(int seed, int radius, int teamSize, int ticks,
                           const std::function<void(int)>& between = nullptr) {
-  const std::string name = "crowded world seed " + std::to_string(seed) + " radius " + std::to_string(radius) +
-                           " team " + std::to_string(teamSize);
+  const std::string name = "crowded world seed " + std::to_string(seed) + " radius " +
+                           std::to_string(radius) + " team " + std::to_string(teamSize);
   return {name,
           [=] {
             crowdedWorld(seed, radius, teamSize);
@@ -90,8 +90,8 @@ TEST(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainEngine) {
   int crowdedTicks = 0;
   fullestList = 0;
   for (int seed = 0; seed < 20; seed++) {
-    const harness::Verdict verdict =
-        harness::compareEngines(crowdedRun(seed * 37 + 1, radii[seed], teams[seed], 1000, [&crowdedTicks](int t) {
+    const harness::Verdict verdict = harness::compareEngines(
+        crowdedRun(seed * 37 + 1, radii[seed], teams[seed], 1000, [&crowdedTicks](int t) {
           noteFullestList(t);
           crowdedTicks += engineInUse() == PLAIN_ENGINE && environment.population > 300;
         }));
