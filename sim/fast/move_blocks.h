@@ -7,8 +7,9 @@
 
 // Whether the processor can take the blocks (256-bit lanes).
 int stepBlocksAvailable();
-// Steps every live record of order[0..count) (energy above zero) as the movement pass would: it gets its new
-// heading, speed, step fraction and position, brought back onto the torus (and its processed flag). The
+// Steps every live record of order[0..count) (energy above zero) as the movement pass would (movementStep,
+// and the spawn threshold of mayBeSpawning): it gets its new heading, speed, step fraction and position,
+// brought back onto the torus (and its processed flag). The
 // records are marked four to a byte: bit 2 * i of marks[k] is set when order[4 * k + i] stays in its cell
 // (one that dies is left as it is, and neither it nor one that leaves is marked), bit 2 * i + 1 when it stays
 // with the energy to spawn. Position count is left unmarked as one that leaves, and the places after it up to

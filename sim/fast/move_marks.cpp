@@ -7,14 +7,14 @@
 #include "sim/fast/move_blocks.h"
 #include "sim/fast/scan_index.h"
 
-// The movement pass over the scan order after every live record has been stepped four at a time
-// (stepLiveRecords). What is left: the deaths, the pushes of the records that left their cells, and the
-// spawning tests of those rich enough to spawn while the world has room, in scan order. The lists are mended
-// where they change: a record that dies or leaves is taken out of its cell's list where it is, and a newborn
-// of the walked cell goes in right after its parent (in its place when the parent left). That gives each cell
-// the list the walk of one record at a time (tick.cpp) builds: the pushes in front, then the records that
-// stayed in scan order, each newborn after its parent. Whether the world has room changes only with a death
-// or a birth, so the rich records are looked for only while it has.
+// The movement pass (agrees with plainMovementPass) over the scan order after every live record has been
+// stepped four at a time (stepLiveRecords). What is left: the deaths, the pushes of the records that left
+// their cells, and the spawning tests of those rich enough to spawn while the world has room, in scan order.
+// The lists are mended where they change: a record that dies or leaves is taken out of its cell's list where
+// it is, and a newborn of the walked cell goes in right after its parent (in its place when the parent left).
+// That gives each cell the list the walk of one record at a time (tick.cpp) builds: the pushes in front, then
+// the records that stayed in scan order, each newborn after its parent. Whether the world has room changes
+// only with a death or a birth, so the rich records are looked for only while it has.
 static unsigned char moveMarks[MARKED_RECORDS / 4 + 8];
 static uint32_t cellPairs[2 * MARKED_RECORDS];
 

@@ -108,8 +108,8 @@ static constexpr CellHeads makeCellHeads() {
 }
 static constexpr CellHeads cellHeads = makeCellHeads();
 
-// The movement step of a live record of the walked cell: true when the record stays in the cell, false when
-// it left (it is then pushed into its new cell).
+// The movement step of a live record of the walked cell (movementStep): true when the record stays in the
+// cell, false when it left (it is then pushed into its new cell).
 // Speed and heading lie side by side as next speed and next heading do: one copy takes both.
 static_assert(offsetof(WorldObject, heading) == offsetof(WorldObject, speed) + 1 &&
               offsetof(WorldObject, nextHeading) == offsetof(WorldObject, nextSpeed) + 1);
