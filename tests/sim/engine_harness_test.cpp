@@ -24,11 +24,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Ticks of each kind of world: long runs for the few hand-made worlds, shorter ones for the many others.
-constexpr int FILE_WORLD_TICKS = 1000;
-constexpr int FUZZ_WORLD_TICKS = 150;
-constexpr int RANDOM_WORLD_TICKS = 300;
-constexpr int RANDOM_WORLDS = 48;
+// Ticks of each kind of world: long runs for the few hand-made worlds, shorter ones for the many others. The
+// build under the sanitizers, many times slower, runs a sample of the same (its point is the memory).
+#if HARNESS_SHORT
+constexpr int kFileWorldTicks = 300;
+constexpr int kFuzzWorldTicks = 60;
+constexpr int kFuzzInputsApart = 8;  // every eighth input of the corpus
+constexpr int kRandomWorldTicks = 150;
+constexpr int kRandomWorlds = 12;
+#else
+constexpr int kFileWorldTicks = 1000;
+constexpr int kFuzzWorldTicks = 150;
+constexpr int kFuzzInputsApart = 1;
+constexpr int kRandomWorldTicks = 300;
+constexpr int kRandomWorlds = 48;
+#endif
 
 // The program's start-up, then the command-line load of NAME.ZOA from the current folder (or the samples)
 // and Begin with Random off and the given seed, as zoalab NAME --seed S does.
@@ -83,7 +93,7 @@ TEST(EngineHarness, EverySampleRunsAlikeOnBothEngines) {
     for (const int seed : {1, 4242}) {
       const int exploding = seed == 1 ? 1 : 0;
       expectEnginesAgree({name + " seed " + std::to_string(seed),
-                          [&] { return beginFile(name, seed, exploding); }, FILE_WORLD_TICKS, nullptr},
+                          [&] { return beginFile(name, seed, exploding); }, kFileWorldTicks, nullptr},
                          SAMPLES_DIR);
     }
   }
@@ -93,7 +103,7 @@ TEST(EngineHarness, EveryBenchWorldRunsAlikeOnBothEngines) {
   const std::vector<std::string> names = simulationNames(BENCH_WORLDS_DIR);
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
-    expectEnginesAgree({name + " seed 1", [&] { return beginFile(name, 1, 1); }, FILE_WORLD_TICKS, nullptr},
+    expectEnginesAgree({name + " seed 1", [&] { return beginFile(name, 1, 1); }, kFileWorldTicks, nullptr},
                        BENCH_WORLDS_DIR);
   }
 }
@@ -133,11 +143,15 @@ TEST(EngineHarness, TheFuzzCorpusSimulationsRunAlikeOnBothEngines) {
   char folderName[] = "/tmp/zoa-harness-XXXXXX";
   ASSERT_NE(mkdtemp(folderName), nullptr);
   const std::string folder = folderName;
-  std::vector<fs::path> inputs;
+  std::vector<fs::path> all;
   for (const auto& entry : fs::directory_iterator(FUZZ_SIMULATIONS_DIR)) {
-    inputs.push_back(entry.path());
+    all.push_back(entry.path());
   }
-  std::sort(inputs.begin(), inputs.end());
+  std::sort(all.begin(), all.end());
+  std::vector<fs::path> inputs;
+  for (size_t i = 0; i < all.size(); i += kFuzzInputsApart) {
+    inputs.push_back(all[i]);
+  }
   ASSERT_FALSE(inputs.empty());
   int began = 0;
   for (const fs::path& input : inputs) {
@@ -175,7 +189,7 @@ TEST(EngineHarness, TheFuzzCorpusSimulationsRunAlikeOnBothEngines) {
     fs::current_path(folder);
     setSampleDirectory(nullptr);
     const harness::Verdict verdict = harness::compareEngines(
-        {"fuzz corpus " + input.filename().string(), begin, FUZZ_WORLD_TICKS, nullptr});
+        {"fuzz corpus " + input.filename().string(), begin, kFuzzWorldTicks, nullptr});
     fs::current_path(before);
     EXPECT_TRUE(verdict.agree) << verdict.what << " (found after " << verdict.seconds << " s)";
     began += verdict.began;
@@ -183,7 +197,7 @@ TEST(EngineHarness, TheFuzzCorpusSimulationsRunAlikeOnBothEngines) {
   fs::remove_all(folder);
   std::printf("%d of %zu corpus simulations began and ran alike\n", began, inputs.size());
   // The corpus must hold worlds that run, or the comparison means nothing.
-  EXPECT_GT(began, 10);
+  EXPECT_GT(began, static_cast<int>(inputs.size()) / 2);
 }
 
 // A valid configuration from a seed: every setting and species gene anywhere in the range the program's
@@ -230,7 +244,7 @@ void randomConfiguration(uint32_t seed) {
 
 TEST(EngineHarness, RandomValidConfigurationsRunAlikeOnBothEngines) {
   int crowded = 0;
-  for (uint32_t seed = 1; seed <= RANDOM_WORLDS; seed++) {
+  for (uint32_t seed = 1; seed <= kRandomWorlds; seed++) {
     const auto begin = [seed] {
       randomConfiguration(seed);
       allocatePool();
@@ -238,7 +252,7 @@ TEST(EngineHarness, RandomValidConfigurationsRunAlikeOnBothEngines) {
       return startSimulation(0) == 0;
     };
     const harness::Verdict verdict =
-        harness::compareEngines({"random configuration " + std::to_string(seed), begin, RANDOM_WORLD_TICKS,
+        harness::compareEngines({"random configuration " + std::to_string(seed), begin, kRandomWorldTicks,
                                  [&crowded](int t) { crowded += t == 100 && environment.population > 300; }});
     EXPECT_TRUE(verdict.agree) << verdict.what << " (found after " << verdict.seconds << " s)";
   }
