@@ -2,10 +2,10 @@
 #include "sim/fast/engine.h"
 #include "sim/rules/rules.h"
 
-static int engineChosen = FAST_ENGINE;
+static int engineChosen = kFastEngine;
 
 void useEngine(int engine) {
-  engineChosen = engine == PLAIN_ENGINE ? PLAIN_ENGINE : FAST_ENGINE;
+  engineChosen = engine == kPlainEngine ? kPlainEngine : kFastEngine;
   forgetScanOrder();
 }
 
@@ -18,7 +18,7 @@ int engineInUse() {
 void interactionPass() {
   // The fast pass refuses a world its index cannot hold (an animal of a slot beyond the two active ones, an
   // action radius outside 0..8, more records than the index has room for).
-  if (engineChosen == FAST_ENGINE && indexedInteractionPass() == 0) {
+  if (engineChosen == kFastEngine && indexedInteractionPass() == 0) {
     return;
   }
   forgetScanOrder();
@@ -27,7 +27,7 @@ void interactionPass() {
 
 void movementPass() {
   // The fast pass follows the scan order of a fast interaction pass over the cells as they still are.
-  if (engineChosen == FAST_ENGINE && fastMovementPass() == 0) {
+  if (engineChosen == kFastEngine && fastMovementPass() == 0) {
     return;
   }
   forgetScanOrder();
@@ -35,7 +35,7 @@ void movementPass() {
 }
 
 void sproutPlants() {
-  if (engineChosen == FAST_ENGINE) {
+  if (engineChosen == kFastEngine) {
     fastSproutPlants();
     return;
   }
@@ -55,7 +55,7 @@ WorldObject* takeFreeRecord() {
 void linkIntoCell(WorldObject* object) {
   // The cells change outside the passes: the fast engine's scan order no longer describes them.
   forgetScanOrder();
-  WorldObject*& head = environment.cells[object->y / CELL_SIZE][object->x / CELL_SIZE];
+  WorldObject*& head = environment.cells[object->y / kCellSize][object->x / kCellSize];
   object->next = head;
   head = object;
 }

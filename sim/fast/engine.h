@@ -21,7 +21,7 @@ inline int16_t clampEnergy(int value) {
   return static_cast<int16_t>(value);
 }
 
-// Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
+// Brings a coordinate back onto the torus (x with kWorldWidth, y with kWorldHeight).
 inline int wrapCoordinate(int value, int size) {
   if (__builtin_expect(static_cast<unsigned>(value) < static_cast<unsigned>(size), 1)) {
     return value;  // already on the torus: most steps
@@ -59,16 +59,16 @@ void clearCensusCounts();  // all 13 counts 0
 // room, an animal of a slot beyond the two active ones, a radius outside 0..8).
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
-// The distance test of the index for NEAR_LANES animals at turned positions us[i] = x + y, vs[i] = x - y,
+// The distance test of the index for kNearLanes animals at turned positions us[i] = x + y, vs[i] = x - y,
 // seen from the object's turned position (ou, ov): bit i is set when animal i lies within the radius
 // (0..8), that is when both |ou - us[i]| and |ov - vs[i]| are at most the radius. squareMask takes blocks of
 // four entries, squareMaskWide blocks of eight where the processor has 256-bit lanes (else it is squareMask);
 // squareMaskScalar is the plain loop both must agree with.
-constexpr int NEAR_LANES = 8;
+constexpr int kNearLanes = 8;
 unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskWide(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
-// The count's test of three blocks at once, over 3 * NEAR_LANES entries in three groups of NEAR_LANES: with
+// The count's test of three blocks at once, over 3 * kNearLanes entries in three groups of kNearLanes: with
 // blocks of eight (wide 1, where the processor can) bit 8 * g + i stands for entry i of group g, with blocks
 // of four bit 4 * g + i for entry i < 4 of group g.
 unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius, int wide);
@@ -83,8 +83,8 @@ void useWideMovement(int on);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();
-// An animal's census needs its own slot only up to OWN_SLOT_LIMIT: nothing in a turn looks further.
-constexpr int OWN_SLOT_LIMIT = 3;
+// An animal's census needs its own slot only up to kOwnSlotLimit: nothing in a turn looks further.
+constexpr int kOwnSlotLimit = 3;
 // Drops the scan order and the notes of the movement pass: code that changes the cells, or the positions or
 // slots of the objects in them, other than through the fast passes and fastSproutPlants, calls it (as
 // linkIntoCell and the plain passes do).
@@ -132,13 +132,13 @@ inline void agePlant(Plant* plant) {
 }
 // The mutation tests (mutationTests) after the first draw found at least one rate above it, on a copy of the
 // generator's state held in the high half of a word (see nextRandomFromHigh), from the state of the first
-// draw: rateAbove(MUTATE_GENE), rateAbove(MUTATE_METABOLISM) and rateAbove(MUTATE_THRESHOLD) tell whether
+// draw: rateAbove(kMutateGene), rateAbove(kMutateMetabolism) and rateAbove(kMutateThreshold) tell whether
 // the slot's rates are above that draw. Returns the state after the last draw.
-enum MutationRate { MUTATE_GENE, MUTATE_METABOLISM, MUTATE_THRESHOLD };
+enum MutationRate { kMutateGene, kMutateMetabolism, kMutateThreshold };
 template <typename RateAbove>
 inline uint32_t mutateAfterDraw(Animal* animal, uint32_t high, RateAbove rateAbove) {
   // Each "draw out of 100 above k" compares the state with the least one that draws k + 1.
-  if (rateAbove(MUTATE_GENE)) {
+  if (rateAbove(kMutateGene)) {
     high = advanceRandomHigh(high);
     if (high >= leastStateDrawing(100, 95)) {
       const int allele = nextRandomFromHigh(high, 16);
@@ -146,14 +146,14 @@ inline uint32_t mutateAfterDraw(Animal* animal, uint32_t high, RateAbove rateAbo
       animal->genes[gene] = static_cast<uint8_t>(allele);
     }
   }
-  if (rateAbove(MUTATE_METABOLISM)) {
+  if (rateAbove(kMutateMetabolism)) {
     high = advanceRandomHigh(high);
     if (high >= leastStateDrawing(100, 91)) {
       const int metabolism = animal->metabolism + nextRandomFromHigh(high, 9) - 4;
       animal->metabolism = static_cast<uint8_t>(std::clamp(metabolism, 1, 100));
     }
   }
-  if (rateAbove(MUTATE_THRESHOLD)) {
+  if (rateAbove(kMutateThreshold)) {
     high = advanceRandomHigh(high);
     if (high >= leastStateDrawing(100, 96)) {
       const int threshold = animal->spawnThreshold + nextRandomFromHigh(high, 3) - 1;

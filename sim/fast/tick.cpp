@@ -24,10 +24,10 @@
 // zero borrows from y; the halves then differ from the old position in more than the low three bits, as does
 // a coordinate that leaves the torus, and such a step leaves the walked cell.
 static_assert(offsetof(WorldObject, y) == offsetof(WorldObject, x) + 2);
-constexpr unsigned X_SHIFT = std::endian::native == std::endian::little ? 0 : 16;
-constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
+constexpr unsigned kXShift = std::endian::native == std::endian::little ? 0 : 16;
+constexpr unsigned kYShift = 16 - kXShift;
 // The bits of a packed position above the three that tell the pixel within its cell.
-constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
+constexpr uint32_t kCellBits = ~((uint32_t{kCellSize - 1} << kXShift) | (uint32_t{kCellSize - 1} << kYShift));
 
 // The steps of the pass by a record's heading byte. The steps take every value of the byte: a damaged heading
 // steps as its low three bits say.
@@ -38,8 +38,8 @@ static MoveTables makeMoveTables() {
   MoveTables tables{};
   for (int value = 0; value < 256; value++) {
     const int heading = value & 7;
-    tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
-                          (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
+    tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << kXShift) +
+                          (static_cast<uint32_t>(headingDy[heading]) << kYShift);
   }
   return tables;
 }
@@ -66,13 +66,13 @@ __attribute__((always_inline)) inline void pushMoved(WorldObject* object, uint32
   // half, and the high one is the word rounded to the nearest multiple of 65536.
   const int low = static_cast<int16_t>(moved);
   const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
-  const int newX = X_SHIFT == 0 ? low : high;
-  const int newY = X_SHIFT == 0 ? high : low;
-  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
-  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
+  const int newX = kXShift == 0 ? low : high;
+  const int newY = kXShift == 0 ? high : low;
+  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, kWorldWidth));
+  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, kWorldHeight));
   object->x = static_cast<int16_t>(x);
   object->y = static_cast<int16_t>(y);
-  pushIntoCell(object, y / CELL_SIZE, x / CELL_SIZE);
+  pushIntoCell(object, y / kCellSize, x / kCellSize);
 }
 
 // The spawning test of a record that may spawn, in the cell of run; a child in that cell goes right after its
@@ -83,9 +83,9 @@ __attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, W
   if (child == nullptr) {
     return tail;
   }
-  const unsigned row = static_cast<unsigned>(child->y) / CELL_SIZE;
-  const unsigned column = static_cast<unsigned>(child->x) / CELL_SIZE;
-  if (row * CELL_COLUMNS + column == cellNumbers.of[run->at]) {
+  const unsigned row = static_cast<unsigned>(child->y) / kCellSize;
+  const unsigned column = static_cast<unsigned>(child->x) / kCellSize;
+  if (row * kCellColumns + column == cellNumbers.of[run->at]) {
     *tail = child;
     return &child->next;
   }
@@ -95,13 +95,13 @@ __attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, W
 
 // The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
 struct CellHeads {
-  WorldObject** of[INDEX_CELLS];
+  WorldObject** of[kIndexCells];
 };
 static constexpr CellHeads makeCellHeads() {
   CellHeads heads{};
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      heads.of[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
+      heads.of[(row + 1) * kIndexStride + column + 1] = &environment.cells[row][column];
     }
   }
   return heads;
@@ -125,7 +125,7 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
-  if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+  if (__builtin_expect(((moved ^ position) & kCellBits) != 0, 0)) {
     pushMoved(object, moved);
     return false;
   }
@@ -236,7 +236,7 @@ int fastMovementPass() {
   if (!scanOrderCurrent()) {
     return -1;
   }
-  if (wideMovesWanted != 0 && scanIndex.count < MARKED_RECORDS && stepBlocksAvailable() != 0) {
+  if (wideMovesWanted != 0 && scanIndex.count < kMarkedRecords && stepBlocksAvailable() != 0) {
     movementPassOverMarks();
   } else {
     movementPassOverScanOrder();
@@ -246,7 +246,7 @@ int fastMovementPass() {
 }
 
 static void noteSprout(const Plant* plant) {
-  noteSproutedAt(static_cast<unsigned>(plant->y) / CELL_SIZE, static_cast<unsigned>(plant->x) / CELL_SIZE);
+  noteSproutedAt(static_cast<unsigned>(plant->y) / kCellSize, static_cast<unsigned>(plant->x) / kCellSize);
 }
 
 void fastSproutPlants() {

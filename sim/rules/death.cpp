@@ -2,12 +2,12 @@
 #include "sim/rules/rules.h"
 #include "sim/services.h"
 
-// A dead animal's marker starts at FIRST_STAGE_HUNTED when it died with energy at HUNTED_ENERGY or below
-// (a hunt, mostly), else at FIRST_STAGE_STARVED; markers are drawn until they reach LAST_STAGE.
-constexpr int HUNTED_ENERGY = -10;
-constexpr int FIRST_STAGE_HUNTED = -1;
-constexpr int FIRST_STAGE_STARVED = 1;
-constexpr int LAST_STAGE = 3;
+// A dead animal's marker starts at kFirstStageHunted when it died with energy at kHuntedEnergy or below
+// (a hunt, mostly), else at kFirstStageStarved; markers are drawn until they reach kLastStage.
+constexpr int kHuntedEnergy = -10;
+constexpr int kFirstStageHunted = -1;
+constexpr int kFirstStageStarved = 1;
+constexpr int kLastStage = 3;
 
 static void giveBack(WorldObject* record) {
   record->next = environment.freeList;
@@ -16,15 +16,15 @@ static void giveBack(WorldObject* record) {
 
 void disposeOfDead(WorldObject* object) {
   Environment& env = environment;
-  if (object->speciesIndex == PLANT_INDEX) {
+  if (object->speciesIndex == kPlantIndex) {
     giveBack(object);
     env.plantCount--;
     return;
   }
   env.population--;
-  env.speciesCount[object->speciesIndex % SPECIES_SLOTS]--;
+  env.speciesCount[object->speciesIndex % kSpeciesSlots]--;
   if (explodingDeath == 1) {
-    object->energy = object->energy <= HUNTED_ENERGY ? FIRST_STAGE_HUNTED : FIRST_STAGE_STARVED;
+    object->energy = object->energy <= kHuntedEnergy ? kFirstStageHunted : kFirstStageStarved;
     object->next = env.explosions;
     env.explosions = object;
   } else {
@@ -40,7 +40,7 @@ void ageExplosionMarkers() {
   while (*link != nullptr) {
     WorldObject* marker = *link;
     marker->energy = static_cast<int16_t>(marker->energy + 1);
-    if (marker->energy >= LAST_STAGE) {
+    if (marker->energy >= kLastStage) {
       *link = marker->next;
       giveBack(marker);
     } else {

@@ -2,10 +2,10 @@
 #include "sim/rules/rules.h"
 #include "sim/services.h"
 
-// An animal gains food only while its energy is below FOOD_ENERGY_LIMIT; a gain that starts below it is
+// An animal gains food only while its energy is below kFoodEnergyLimit; a gain that starts below it is
 // added whole.
 static void feed(Animal* eater, int food) {
-  if (eater->energy < FOOD_ENERGY_LIMIT) {
+  if (eater->energy < kFoodEnergyLimit) {
     eater->energy = saturatedEnergy(eater->energy + food);
   }
 }
@@ -27,7 +27,7 @@ void plantTurn(Plant* plant, const TurnCensus& census) {
 }
 
 void huntAnimal(Animal* victim, const TurnCensus& census) {
-  // A random one of the foes in the list (up to CENSUS_LIMIT of them) is the lucky hunter.
+  // A random one of the foes in the list (up to kCensusLimit of them) is the lucky hunter.
   const int r = nextRandom(static_cast<uint16_t>(census.best));
   feed(neighbours[census.bestSpecies][r], simulation.settings.animalFoodEnergy);
   // Worked out in int: four times a cost above 8191 does not fit 16 bits, and the victim must lose it.

@@ -4,8 +4,8 @@
 
 void plainInteractionPass() {
   // No record changes its cell in this pass: every object sees the positions the pass started with.
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (WorldObject* object = environment.cells[row][column]; object != nullptr; object = object->next) {
         takeCensus(object);
         objectTurn(object);
@@ -16,13 +16,13 @@ void plainInteractionPass() {
 
 // Puts a record at the head of the list of the cell of its position.
 static void pushIntoItsCell(WorldObject* object) {
-  WorldObject*& head = environment.cells[object->y / CELL_SIZE][object->x / CELL_SIZE];
+  WorldObject*& head = environment.cells[object->y / kCellSize][object->x / kCellSize];
   object->next = head;
   head = object;
 }
 
 static bool inCell(const WorldObject* object, int row, int column) {
-  return object->y / CELL_SIZE == row && object->x / CELL_SIZE == column;
+  return object->y / kCellSize == row && object->x / kCellSize == column;
 }
 
 // Each cell's list is walked with the link that leads to the record at hand (at first the cell's head). A
@@ -32,8 +32,8 @@ static bool inCell(const WorldObject* object, int row, int column) {
 // cell goes in right after the link (in its parent's place when the parent left), a child elsewhere at the
 // head of its cell's list. The walk goes on with the successor the record had when the walk reached it.
 void plainMovementPass() {
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       WorldObject** link = &environment.cells[row][column];
       WorldObject* object = *link;
       while (object != nullptr) {

@@ -3,13 +3,13 @@
 #include "sim/services.h"
 
 // An animal spawns when its energy is above ten times its spawn threshold gene.
-constexpr int SPAWN_ENERGY_PER_THRESHOLD = 10;
+constexpr int kSpawnEnergyPerThreshold = 10;
 
 WorldObject* spawnChild(WorldObject* parent) {
   const WorldSettings& s = simulation.settings;
   // The tests, in this order: rich enough by the threshold, richer than the cost, room in the world, an
   // animal, a spare record.
-  if (!(SPAWN_ENERGY_PER_THRESHOLD * parent->spawnThreshold < parent->energy)) {
+  if (!(kSpawnEnergyPerThreshold * parent->spawnThreshold < parent->energy)) {
     return nullptr;
   }
   if (!(parent->energy > s.spawnCost)) {
@@ -18,7 +18,7 @@ WorldObject* spawnChild(WorldObject* parent) {
   if (!(environment.population < s.maxTotalPop)) {
     return nullptr;
   }
-  if (parent->speciesIndex == PLANT_INDEX) {
+  if (parent->speciesIndex == kPlantIndex) {
     return nullptr;
   }
   WorldObject* child = environment.freeList;
@@ -31,13 +31,13 @@ WorldObject* spawnChild(WorldObject* parent) {
   const int w = s.actionRadius | 1;
   const int x = parent->x + nextRandom(static_cast<uint16_t>(w)) - w / 2;
   const int y = parent->y + nextRandom(static_cast<uint16_t>(w)) - w / 2;
-  child->x = static_cast<int16_t>(wrappedOntoTorus(x, WORLD_WIDTH));
-  child->y = static_cast<int16_t>(wrappedOntoTorus(y, WORLD_HEIGHT));
+  child->x = static_cast<int16_t>(wrappedOntoTorus(x, kWorldWidth));
+  child->y = static_cast<int16_t>(wrappedOntoTorus(y, kWorldHeight));
   environment.population++;
-  environment.speciesCount[parent->speciesIndex % SPECIES_SLOTS]++;
+  environment.speciesCount[parent->speciesIndex % kSpeciesSlots]++;
   // The parent pays the cost; the child starts with the initial energy and the parent's genes, unchanged.
   parent->energy = saturatedEnergy(parent->energy - s.spawnCost);
-  for (int k = 0; k < GENE_COUNT; k++) {
+  for (int k = 0; k < kGeneCount; k++) {
     child->genes[k] = parent->genes[k];
   }
   child->metabolism = parent->metabolism;

@@ -5,16 +5,16 @@
 #include "sim/rules/rules.h"
 
 // The census counts friends and foes up to here when it picks the active gene.
-constexpr int GENE_COUNT_LIMIT = 2;
+constexpr int kGeneCountLimit = 2;
 
 TurnCensus chooseBestSpecies(const WorldObject* object) {
   TurnCensus census = {0, 0, -1};
   const int own = object->speciesIndex;
-  if (own != PLANT_INDEX) {
+  if (own != kPlantIndex) {
     census.friends = neighbourCount[own] - 1;  // the animal counted itself
   }
   // The active slots in order: a larger count wins; a tie keeps the slot chosen first, but costs one draw.
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     const int count = neighbourCount[slot];
     if (count <= 0 || slot == own) {
       continue;
@@ -32,7 +32,7 @@ TurnCensus chooseBestSpecies(const WorldObject* object) {
 void objectTurn(WorldObject* object) {
   object->processed = 0;
   const TurnCensus census = chooseBestSpecies(object);
-  if (object->speciesIndex == PLANT_INDEX) {
+  if (object->speciesIndex == kPlantIndex) {
     plantTurn(object, census);
     return;
   }
@@ -61,7 +61,7 @@ void payForMetabolism(Animal* animal) {
 // threshold with its threshold rate. One draw out of 100 is shared by the three tests: a test goes on only
 // when its rate is above that draw, and then takes a second draw of its own.
 void mutationTests(Animal* animal) {
-  const Species& slot = speciesTable[animal->speciesIndex % SPECIES_SLOTS];
+  const Species& slot = speciesTable[animal->speciesIndex % kSpeciesSlots];
   const int d = nextRandom(100);
   // A gene mutates when a draw out of 100 is above 94: a random allele into a random gene.
   if (slot.geneMutationRate > d && nextRandom(100) > 94) {
@@ -82,9 +82,9 @@ void mutationTests(Animal* animal) {
 }
 
 int activeGeneIndex(int foes, int friends) {
-  foes = std::clamp(foes, 0, GENE_COUNT_LIMIT);
-  friends = std::clamp(friends, 0, GENE_COUNT_LIMIT);
-  return foes * (GENE_COUNT_LIMIT + 1) + friends;
+  foes = std::clamp(foes, 0, kGeneCountLimit);
+  friends = std::clamp(friends, 0, kGeneCountLimit);
+  return foes * (kGeneCountLimit + 1) + friends;
 }
 
 // The heading opposite to heading (0..7).
@@ -126,7 +126,7 @@ void performAllele(Animal* animal, int allele, const TurnCensus& census) {
     case JOIN: {
       // The animal follows one of the first friends + 1 of its own slot's list (itself among them): their
       // heading and speed, and their metabolism when it is higher. Without friends nothing is drawn.
-      const int friends = std::min(census.friends, GENE_COUNT_LIMIT);
+      const int friends = std::min(census.friends, kGeneCountLimit);
       if (friends <= 0) {
         break;
       }
@@ -140,7 +140,7 @@ void performAllele(Animal* animal, int allele, const TurnCensus& census) {
     }
     case SPLIT: {
       // The animal turns against the heading of one of the first foes of the best slot's list.
-      const int foes = std::min(census.best, GENE_COUNT_LIMIT);
+      const int foes = std::min(census.best, kGeneCountLimit);
       if (foes <= 0 || census.bestSpecies < 0) {
         break;
       }

@@ -53,9 +53,9 @@ inline int numberOf(const WorldObject* record) {
 }
 
 // The state as numbers: the header, then the fields of every record in arena order.
-constexpr int CELL_COUNT = CELL_ROWS * CELL_COLUMNS;
-constexpr int HEADER = 8 + SPECIES_SLOTS + CELL_COUNT;
-constexpr int RECORD_FIELDS = 14 + GENE_COUNT;
+constexpr int CELL_COUNT = kCellRows * kCellColumns;
+constexpr int HEADER = 8 + kSpeciesSlots + CELL_COUNT;
+constexpr int RECORD_FIELDS = 14 + kGeneCount;
 const char* const recordFieldNames[RECORD_FIELDS] = {
     "next",       "x",         "y",           "stepFraction",   "speed",          "heading",
     "processed",  "nextSpeed", "nextHeading", "spawnThreshold", "energyFraction", "speciesIndex",
@@ -76,11 +76,11 @@ inline State captureState() {
   s.push_back(numberOf(env.freeList));
   s.push_back(numberOf(env.explosions));
   s.push_back(arenaUsed);
-  for (int k = 0; k < SPECIES_SLOTS; k++) {
+  for (int k = 0; k < kSpeciesSlots; k++) {
     s.push_back(env.speciesCount[k]);
   }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       s.push_back(numberOf(env.cells[row][column]));
     }
   }
@@ -104,11 +104,11 @@ inline std::string describe(size_t i) {
   std::ostringstream text;
   if (i < 8) {
     text << header[i];
-  } else if (i < 8 + SPECIES_SLOTS) {
+  } else if (i < 8 + kSpeciesSlots) {
     text << "speciesCount[" << i - 8 << "]";
   } else if (i < HEADER) {
-    const size_t cell = i - 8 - SPECIES_SLOTS;
-    text << "head of cell (row " << cell / CELL_COLUMNS << ", column " << cell % CELL_COLUMNS << ")";
+    const size_t cell = i - 8 - kSpeciesSlots;
+    text << "head of cell (row " << cell / kCellColumns << ", column " << cell % kCellColumns << ")";
   } else {
     text << "record " << (i - HEADER) / RECORD_FIELDS << " "
          << recordFieldNames[(i - HEADER) % RECORD_FIELDS];
@@ -139,7 +139,7 @@ inline const char* runName(int run) {
   return run == PLAIN_RUN ? "plain" : run == FAST_WIDE_RUN ? "fast (wide lanes)" : "fast (narrow lanes)";
 }
 inline void chooseRun(int run) {
-  useEngine(run == PLAIN_RUN ? PLAIN_ENGINE : FAST_ENGINE);
+  useEngine(run == PLAIN_RUN ? kPlainEngine : kFastEngine);
   useWideCensus(run == FAST_NARROW_RUN ? 0 : 1);
 }
 

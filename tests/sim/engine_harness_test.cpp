@@ -128,9 +128,9 @@ void writeFile(const std::string& name, const std::string& bytes) {
 
 // The species file name of a slot when it is a plain one, else "".
 std::string speciesFileName(const char* slot) {
-  char field[NAME_SIZE] = {};
+  char field[kNameSize] = {};
   if (slot[0] != 0) {
-    std::strncpy(field, slot + 1, NAME_SIZE - 1);
+    std::strncpy(field, slot + 1, kNameSize - 1);
   }
   const std::string name = field;
   const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -173,7 +173,7 @@ TEST(EngineHarness, TheFuzzCorpusSimulationsRunAlikeOnBothEngines) {
       if (loadSimulation(simulation) != 0) {
         return false;
       }
-      for (int slot = 0; slot < ACTIVE_SLOTS && slot + 1 < static_cast<int>(parts.size()); slot++) {
+      for (int slot = 0; slot < kActiveSlots && slot + 1 < static_cast<int>(parts.size()); slot++) {
         const std::string name = speciesFileName(simulation.speciesSlots[slot]);
         if (!name.empty()) {
           writeFile(folder + "/" + name, parts[static_cast<size_t>(slot) + 1]);
@@ -226,7 +226,7 @@ void randomConfiguration(uint32_t seed) {
   if (active == 1) {
     simulation.speciesSlots[pick(0, 1)][0] = 'N';
   }
-  for (int slot = 0; slot < SPECIES_SLOTS; slot++) {
+  for (int slot = 0; slot < kSpeciesSlots; slot++) {
     Species& species = speciesTable[slot];
     setSpeciesDefaults(species);
     for (int16_t& gene : species.actionGenes) {

@@ -66,11 +66,11 @@ int fullestList = 0;  // the largest count any census of the plain runs reached
 
 // After some ticks of the plain run: the fullest census list of the world as it is.
 void noteFullestList(int t) {
-  if (engineInUse() != PLAIN_ENGINE || t % 25 != 0) {
+  if (engineInUse() != kPlainEngine || t % 25 != 0) {
     return;
   }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         takeCensus(o);
         fullestList = std::max({fullestList, neighbourCount[0], neighbourCount[1]});
@@ -93,13 +93,13 @@ TEST(TickEquivalenceTest, CrowdedRunsAgreeTickByTickWithThePlainEngine) {
     const harness::Verdict verdict = harness::compareEngines(
         crowdedRun(seed * 37 + 1, radii[seed], teams[seed], 1000, [&crowdedTicks](int t) {
           noteFullestList(t);
-          crowdedTicks += engineInUse() == PLAIN_ENGINE && environment.population > 300;
+          crowdedTicks += engineInUse() == kPlainEngine && environment.population > 300;
         }));
     ASSERT_TRUE(verdict.agree) << verdict.what;
   }
   // The runs must really be crowded, up to full lists, for the comparison to mean something.
   EXPECT_GT(crowdedTicks, 5);
-  EXPECT_EQ(fullestList, CENSUS_LIMIT);
+  EXPECT_EQ(fullestList, kCensusLimit);
 }
 
 // What the program and the tests do to a world between two ticks: the census carried from one tick to the
@@ -113,8 +113,8 @@ TEST(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
           return;
         }
         *a = WorldObject{};
-        a->x = static_cast<int16_t>((t * 37) % WORLD_WIDTH);
-        a->y = static_cast<int16_t>((t * 11) % WORLD_HEIGHT);
+        a->x = static_cast<int16_t>((t * 37) % kWorldWidth);
+        a->y = static_cast<int16_t>((t * 11) % kWorldHeight);
         a->energy = 900;
         a->speciesIndex = static_cast<uint8_t>(t % 2);
         a->metabolism = a->speed = a->nextSpeed = 40;
@@ -135,9 +135,9 @@ TEST(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
         break;
       case 3: {  // an animal moved by hand to another cell, its list mended
         WorldObject* o = environment.cells[10][17];
-        if (o != nullptr && o->speciesIndex != PLANT_INDEX) {
+        if (o != nullptr && o->speciesIndex != kPlantIndex) {
           environment.cells[10][17] = o->next;
-          o->x = static_cast<int16_t>((o->x + 40) % WORLD_WIDTH);
+          o->x = static_cast<int16_t>((o->x + 40) % kWorldWidth);
           linkIntoCell(o);
         }
         break;
@@ -152,8 +152,8 @@ TEST(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
             return;
           }
           *a = WorldObject{};
-          a->x = static_cast<int16_t>((t * 13 + i) % WORLD_WIDTH);
-          a->y = static_cast<int16_t>((t * 7) % WORLD_HEIGHT);
+          a->x = static_cast<int16_t>((t * 13 + i) % kWorldWidth);
+          a->y = static_cast<int16_t>((t * 7) % kWorldHeight);
           a->energy = 8;  // starves within a few ticks
           a->speciesIndex = 3;
           a->metabolism = a->speed = a->nextSpeed = 60;
@@ -182,12 +182,12 @@ TEST(TickEquivalenceTest, ChangesBetweenTicksAreSeenByTheNextTick) {
 // Lists come from files as well: a list that loops (longer than the pool) must make the index refuse to
 // serve, without writing past its arrays, in a middle column as in the edge columns whose records are copied.
 TEST_F(SimTest, AListThatLoopsIsRefusedByTheIndex) {
-  for (int column : {17, CELL_COLUMNS - 1, 0}) {
+  for (int column : {17, kCellColumns - 1, 0}) {
     resetEnvironment();
     for (int i = 0; i < 3; i++) {
-      addAnimal(i % 2, column * CELL_SIZE + i, 50 + i);
+      addAnimal(i % 2, column * kCellSize + i, 50 + i);
     }
-    addPlant(column * CELL_SIZE + 4, 52);
+    addPlant(column * kCellSize + 4, 52);
     WorldObject* head = environment.cells[6][column];
     WorldObject* last = head;
     while (last->next != nullptr) {
@@ -211,26 +211,26 @@ TEST(SquareMaskTest, BlocksAgreeWithTheScalarTestAndTheDistanceRule) {
     state = static_cast<uint16_t>(state * 25891u + 5477u);
     return static_cast<int>((static_cast<uint32_t>(state) * static_cast<uint32_t>(n)) >> 16);
   };
-  for (int radius = 0; radius <= CELL_SIZE; radius++) {
+  for (int radius = 0; radius <= kCellSize; radius++) {
     for (const auto& origin : origins) {
       for (int trial = 0; trial < 200; trial++) {
-        int xs[NEAR_LANES];
-        int ys[NEAR_LANES];
-        for (int lane = 0; lane < NEAR_LANES; lane++) {
+        int xs[kNearLanes];
+        int ys[kNearLanes];
+        for (int lane = 0; lane < kNearLanes; lane++) {
           xs[lane] = origin[0] - 12 + next(25);
           ys[lane] = origin[1] - 12 + next(25);
         }
         if (trial == 0) {
           const int edges[][2] = {{8, 0}, {-5, 4}, {-4, -4}, {0, -9}, {0, 0}, {-8, 0}, {3, -6}, {9, 0}};
-          for (int lane = 0; lane < NEAR_LANES; lane++) {
+          for (int lane = 0; lane < kNearLanes; lane++) {
             xs[lane] = origin[0] + edges[lane][0];
             ys[lane] = origin[1] + edges[lane][1];
           }
         }
-        int16_t us[NEAR_LANES];
-        int16_t vs[NEAR_LANES];
+        int16_t us[kNearLanes];
+        int16_t vs[kNearLanes];
         unsigned rule = 0;
-        for (int lane = 0; lane < NEAR_LANES; lane++) {
+        for (int lane = 0; lane < kNearLanes; lane++) {
           us[lane] = static_cast<int16_t>(xs[lane] + ys[lane]);
           vs[lane] = static_cast<int16_t>(xs[lane] - ys[lane]);
           const int dx = std::abs(origin[0] - xs[lane]);
@@ -258,8 +258,8 @@ TEST(SquareMaskTest, ThreeBlocksAtOnceKeepTheEntryOrder) {
     state = static_cast<uint16_t>(state * 25891u + 5477u);
     return static_cast<int>((static_cast<uint32_t>(state) * static_cast<uint32_t>(n)) >> 16);
   };
-  constexpr int ENTRIES = 3 * NEAR_LANES;
-  for (int radius = 0; radius <= CELL_SIZE; radius++) {
+  constexpr int ENTRIES = 3 * kNearLanes;
+  for (int radius = 0; radius <= kCellSize; radius++) {
     for (int trial = 0; trial < 300; trial++) {
       const int ox = 100 + next(50);
       const int oy = 60 + next(40);
@@ -274,8 +274,8 @@ TEST(SquareMaskTest, ThreeBlocksAtOnceKeepTheEntryOrder) {
         vs[i] = static_cast<int16_t>(x - y);
         const bool near = std::abs(ox - x) + std::abs(oy - y) <= radius;
         wideRule |= static_cast<unsigned>(near) << i;
-        if (i % NEAR_LANES < 4) {
-          narrowRule |= static_cast<unsigned>(near) << (i / NEAR_LANES * 4 + i % NEAR_LANES);
+        if (i % kNearLanes < 4) {
+          narrowRule |= static_cast<unsigned>(near) << (i / kNearLanes * 4 + i % kNearLanes);
         }
       }
       ASSERT_EQ(threeBlockMask(us, vs, ox + oy, ox - oy, radius, 0), narrowRule)
