@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kMagic[8] = {'Z', 'O', 'A', 'W', 'O', 'R', 'L', 'D'};
 constexpr size_t kHeaderSize = 20;
-constexpr int kCellCount = CELL_ROWS * CELL_COLUMNS;
+constexpr int kCellCount = kCellRows * kCellColumns;
 // A file larger than this cannot be a world: the pool's records and a generous attachment.
 constexpr size_t kLargestFile = size_t{1} << 31;
 
@@ -36,7 +36,7 @@ struct Writer {
 };
 
 void putSpecies(Writer& w, const Species& s) {
-  for (int k = 0; k < GENE_COUNT; k++) {
+  for (int k = 0; k < kGeneCount; k++) {
     w.i16(s.actionGenes[k]);
   }
   w.i16(s.metabolism);
@@ -45,7 +45,7 @@ void putSpecies(Writer& w, const Species& s) {
   w.i16(s.metabolismMutationRate);
   w.i16(s.thresholdMutationRate);
   w.i16(s.reservedValue);
-  w.bytes(s.speciesName, NAME_SIZE);
+  w.bytes(s.speciesName, kNameSize);
 }
 
 void putRecord(Writer& w, const WorldObject& o) {
@@ -56,7 +56,7 @@ void putRecord(Writer& w, const WorldObject& o) {
                              o.speciesIndex, o.metabolism};
   w.bytes(small, sizeof small);
   w.i16(o.energy);
-  w.bytes(o.genes, GENE_COUNT);
+  w.bytes(o.genes, kGeneCount);
 }
 
 int listLength(const WorldObject* head) {
@@ -71,8 +71,8 @@ int listLength(const WorldObject* head) {
 
 struct WorldImage {
   Simulation simulation;
-  Species species[SPECIES_SLOTS];
-  uint8_t colours[CENSUS_KINDS];
+  Species species[kSpeciesSlots];
+  uint8_t colours[kCensusKinds];
   uint16_t rng;
   uint32_t time;
   int explodingDeath;
@@ -80,7 +80,7 @@ struct WorldImage {
   uint32_t poolSize;
   uint32_t population;
   uint32_t plantCount;
-  uint32_t speciesCount[SPECIES_SLOTS];
+  uint32_t speciesCount[kSpeciesSlots];
   uint32_t cellLength[kCellCount];
   uint32_t explosionLength;
   uint32_t freeLength;
@@ -120,7 +120,7 @@ struct Reader {
 };
 
 void getSpecies(Reader& r, Species& s) {
-  for (int k = 0; k < GENE_COUNT; k++) {
+  for (int k = 0; k < kGeneCount; k++) {
     s.actionGenes[k] = r.i16();
   }
   s.metabolism = r.i16();
@@ -129,7 +129,7 @@ void getSpecies(Reader& r, Species& s) {
   s.metabolismMutationRate = r.i16();
   s.thresholdMutationRate = r.i16();
   s.reservedValue = r.i16();
-  r.bytes(s.speciesName, NAME_SIZE);
+  r.bytes(s.speciesName, kNameSize);
 }
 
 void getRecord(Reader& r, WorldObject& o) {
@@ -149,7 +149,7 @@ void getRecord(Reader& r, WorldObject& o) {
   o.speciesIndex = small[8];
   o.metabolism = small[9];
   o.energy = r.i16();
-  r.bytes(o.genes, GENE_COUNT);
+  r.bytes(o.genes, kGeneCount);
 }
 
 int fail(char* why, int whySize, const char* text) {
@@ -164,13 +164,13 @@ int terminated(const char* field, int size) {
 // Every text field ends within its room, and the settings that no panel changes have their values.
 int checkRecords(const WorldImage& w, char* why, int whySize) {
   const Simulation& s = w.simulation;
-  int texts = terminated(s.name, NAME_SIZE);
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  int texts = terminated(s.name, kNameSize);
+  for (int i = 0; i < kSpeciesSlots; i++) {
     texts =
-        texts && terminated(s.speciesSlots[i], SLOT_SIZE) && terminated(w.species[i].speciesName, NAME_SIZE);
+        texts && terminated(s.speciesSlots[i], kSlotSize) && terminated(w.species[i].speciesName, kNameSize);
   }
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
-    texts = texts && terminated(s.labNotes[i], LAB_NOTE_SIZE);
+  for (int i = 0; i < kLabNoteLines; i++) {
+    texts = texts && terminated(s.labNotes[i], kLabNoteSize);
   }
   if (!texts) {
     return fail(why, whySize, "damaged: a name or a lab note runs past its field");
@@ -182,10 +182,10 @@ int checkRecords(const WorldImage& w, char* why, int whySize) {
       g.plantMaxPop < 0) {
     return fail(why, whySize, "inconsistent: a world setting is out of its range");
   }
-  if (w.explodingDeath < 0 || w.explodingDeath > 1 || w.autoStop < 0 || w.autoStop > ACTIVE_SLOTS) {
+  if (w.explodingDeath < 0 || w.explodingDeath > 1 || w.autoStop < 0 || w.autoStop > kActiveSlots) {
     return fail(why, whySize, "inconsistent: a run setting is out of its range");
   }
-  for (int i = 0; i < CENSUS_KINDS; i++) {
+  for (int i = 0; i < kCensusKinds; i++) {
     if (w.colours[i] > 15) {
       return fail(why, whySize, "inconsistent: a species colour is out of 0..15");
     }
@@ -198,10 +198,10 @@ int readBody(const unsigned char* body, size_t size, WorldImage& w, std::string*
              int whySize) {
   Reader r{body, body + size};
   Simulation& s = w.simulation;
-  r.bytes(s.name, NAME_SIZE);
+  r.bytes(s.name, kNameSize);
   r.bytes(s.speciesSlots, sizeof s.speciesSlots);
   int16_t* settings = &s.settings.plantFoodEnergy;
-  for (int i = 0; i < WORLD_SETTINGS_COUNT; i++) {
+  for (int i = 0; i < kWorldSettingsCount; i++) {
     settings[i] = r.i16();
   }
   r.bytes(s.labNotes, sizeof s.labNotes);
@@ -256,7 +256,7 @@ int readBody(const unsigned char* body, size_t size, WorldImage& w, std::string*
 int applyImage(const WorldImage& w) {
   releasePool();
   simulation = w.simulation;
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     speciesTable[i] = w.species[i];
   }
   std::memcpy(speciesColours, w.colours, sizeof speciesColours);
@@ -285,13 +285,13 @@ int applyImage(const WorldImage& w) {
     *link = nullptr;
   };
   for (int cell = 0; cell < kCellCount; cell++) {
-    linkList(&environment.cells[cell / CELL_COLUMNS][cell % CELL_COLUMNS], w.cellLength[cell]);
+    linkList(&environment.cells[cell / kCellColumns][cell % kCellColumns], w.cellLength[cell]);
   }
   linkList(&environment.explosions, w.explosionLength);
   linkList(&environment.freeList, w.freeLength);
   environment.population = static_cast<int>(w.population);
   environment.plantCount = static_cast<int>(w.plantCount);
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     environment.speciesCount[i] = static_cast<int>(w.speciesCount[i]);
   }
   environment.time = w.time;
@@ -331,10 +331,10 @@ uint32_t crc32Of(const void* data, size_t size) {
 void encodeWorld(const std::string& attachment, std::string* bytes) {
   std::string body;
   Writer w{&body};
-  w.bytes(simulation.name, NAME_SIZE);
+  w.bytes(simulation.name, kNameSize);
   w.bytes(simulation.speciesSlots, sizeof simulation.speciesSlots);
   const int16_t* settings = &simulation.settings.plantFoodEnergy;
-  for (int i = 0; i < WORLD_SETTINGS_COUNT; i++) {
+  for (int i = 0; i < kWorldSettingsCount; i++) {
     w.i16(settings[i]);
   }
   w.bytes(simulation.labNotes, sizeof simulation.labNotes);
@@ -352,15 +352,15 @@ void encodeWorld(const std::string& attachment, std::string* bytes) {
   for (int count : environment.speciesCount) {
     w.u32(static_cast<uint32_t>(count));
   }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       w.u32(static_cast<uint32_t>(listLength(environment.cells[row][column])));
     }
   }
   w.u32(static_cast<uint32_t>(listLength(environment.explosions)));
   w.u32(static_cast<uint32_t>(listLength(environment.freeList)));
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         putRecord(w, *o);
       }
@@ -513,9 +513,9 @@ int peekWorldTime(const char* path, uint32_t* time) {
     return -1;
   }
   // The time follows the simulation, the species, the colours and the generator's state.
-  const size_t at = NAME_SIZE + sizeof simulation.speciesSlots + 2 * WORLD_SETTINGS_COUNT +
-                    sizeof simulation.labNotes + SPECIES_SLOTS * (2 * (GENE_COUNT + 6) + NAME_SIZE) +
-                    CENSUS_KINDS + 2;
+  const size_t at = kNameSize + sizeof simulation.speciesSlots + 2 * kWorldSettingsCount +
+                    sizeof simulation.labNotes + kSpeciesSlots * (2 * (kGeneCount + 6) + kNameSize) +
+                    kCensusKinds + 2;
   if (length < at + 4) {
     return -1;
   }

@@ -56,15 +56,15 @@ void growPoolFor(int16_t& limit, int16_t previous) {
 void fileCommand(int item, int* quit) {
   switch (item) {
     case 1: {
-      char previous[NAME_SIZE];
-      std::memcpy(previous, simulation.name, NAME_SIZE);
+      char previous[kNameSize];
+      std::memcpy(previous, simulation.name, kNameSize);
       withEffects([] { openFileDialog(0); });
       redrawMainScreen(1);
       mouse.setShape(normalPointer);
       if (fileDialogLoaded && offerSavedWorld()) {
         redrawMainScreen(1);
       }
-      if (std::strncmp(previous, simulation.name, NAME_SIZE) != 0) {
+      if (std::strncmp(previous, simulation.name, kNameSize) != 0) {
         openLabNotes(0);
       }
       redrawMainScreen(0);

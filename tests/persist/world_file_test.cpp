@@ -18,7 +18,7 @@ class WorldFileTest : public PersistTest {
   void SetUp() override {
     PersistTest::SetUp();
     setSimulationDefaults();
-    for (int slot = 0; slot < SPECIES_SLOTS; slot++) {
+    for (int slot = 0; slot < kSpeciesSlots; slot++) {
       setSpeciesDefaults(speciesTable[slot]);
     }
     std::strcpy(simulation.name, "WORLD");
@@ -139,7 +139,7 @@ TEST_F(WorldFileTest, BadFilesAreRefusedWhole) {
   reseal(&moved);
   cases.push_back({"record off its cell", moved, "inconsistent"});
   std::string name = good;
-  std::memset(&name[20], 'A', NAME_SIZE);
+  std::memset(&name[20], 'A', kNameSize);
   reseal(&name);
   cases.push_back({"unterminated name", name, "runs past its field"});
   std::string count = good;

@@ -58,6 +58,9 @@ if [ "$MODE" = saved ]; then
         "$ZOALAB" --resume w.zow --ticks $((ticks - at)) --every 3 --dump-at 0,1,80,159,160 >d.csv 2>d.err ||
           fail "$name resumed with --ticks at $at: $(cat d.err)"
         same a.csv:d.csv
+        # The world file holds the world, not an engine's notes: the plain engine continues it the same.
+        "$ZOALAB" --resume w.zow --engine plain --plot e.svg >e.csv 2>e.err || fail "$name on the plain engine: $(cat e.err)"
+        same a.csv:e.csv a.svg:e.svg
       done
     done
   done

@@ -19,6 +19,7 @@ struct LabOptions {
   char plotPath[kMaxOptionText];    // "" or the SVG file to write
   char recordPath[kMaxOptionText];  // "" or the FLC animation to record (a frame every K ticks)
   int check;                        // 1: check the world's invariants after placement and every tick
+  int plainEngine;                  // 1: --engine plain, the ticks by the plain engine
   int ticksGiven;                   // 1: --ticks was given
   int everyGiven;                   // 1: --every was given
   int dumpGiven;                    // 1: --dump-at was given
