@@ -30,10 +30,10 @@ set(expected
     bin/zoatrix bin/reelshow bin/zoalab bin/flicframes bin/rscbuild
     share/applications/${APP_ID}.desktop share/applications/${PLAYER_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
-    share/man/man6/zoatrix.6.gz share/man/man1/reelshow.1.gz share/man/man1/zoalab.1.gz
+    share/man/man1/zoatrix.1.gz share/man/man1/reelshow.1.gz share/man/man1/zoalab.1.gz
     share/man/man1/flicframes.1.gz share/man/man1/rscbuild.1.gz
-    share/doc/zoatrix/README.md share/doc/zoatrix/copyright share/doc/zoatrix/changelog.gz
-    share/zoatrix/ZOA.RSC share/zoatrix/samples/DEMO.FLC)
+    share/doc/zoatrix/README.gz share/doc/zoatrix/copyright share/doc/zoatrix/changelog.gz
+    share/zoatrix/ZOA.RSC share/zoatrix/samples/DEMO.FLC share/mime/packages/${APP_ID}.xml)
 foreach(id ${APP_ID} ${PLAYER_ID})
   foreach(size 16 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${id}.png)
@@ -87,7 +87,7 @@ execute_process(COMMAND appstreamcli validate --no-net ${root}${PREFIX}/share/me
 if(NOT rc EQUAL 0)
   fail("appstreamcli validate: ${rc} ${out}${err}")
 endif()
-foreach(page man6/zoatrix.6 man1/reelshow.1 man1/zoalab.1 man1/flicframes.1 man1/rscbuild.1)
+foreach(page man1/zoatrix.1 man1/reelshow.1 man1/zoalab.1 man1/flicframes.1 man1/rscbuild.1)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=80
                           man --warnings -E UTF-8 -l ${root}${PREFIX}/share/man/${page}.gz
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
