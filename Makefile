@@ -7,13 +7,22 @@ RUN_DIR    ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zoatr
 PREFIX     ?= /usr/local
 
 DEB_BUILD  ?= build-deb
+# make install builds the programs alone, in a tree of its own, so that the test tree keeps its tests.
+INSTALL_BUILD ?= build-install
 
-.PHONY: all deps build build-asan run install uninstall package test clean fuzz
+.PHONY: all deps deps-build deps-package build build-asan run install uninstall package test clean fuzz
 
 all: build
 
+# Every package of the build, the Debian package and the tests; deps-build only those the programs need.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh all
+
+deps-build:
+	@tools/install-deps.sh build
+
+deps-package:
+	@tools/install-deps.sh package
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -29,20 +38,22 @@ run: build
 	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/shell/zoatrix" $(ARGS)
 
 # Installs the programs and tools (bin/), ZOA.RSC and the samples (share/zoatrix/), the menu entries, icons,
-# AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX).
-install: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
-	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+# MIME type, AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX). Only the packages the
+# programs need are installed, and neither tests nor benchmarks are built.
+install: deps-build
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" \
+	  -DZOA_TESTS=OFF -DZOA_BENCH=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD)
 
-# Removes exactly what the last make install wrote ($(BUILD)/install_manifest.txt); give the same DESTDIR.
+# Removes exactly what the last make install wrote ($(INSTALL_BUILD)/install_manifest.txt); give the same DESTDIR.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+	DESTDIR="$(DESTDIR)" cmake --build $(INSTALL_BUILD) --target uninstall
 
 # The Debian package, from a build of its own (under /usr, optimised, hardened as Debian builds packages,
 # without tests): $(DEB_BUILD)/zoatrix_*.deb
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps
+package: deps-package
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZOA_BENCH=OFF -DZOA_TESTS=OFF \
 	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
@@ -61,4 +72,4 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(INSTALL_BUILD) build-fuzz
