@@ -1,6 +1,8 @@
 // Opening an FLI or FLC animation, finding its frames and reading one frame at a time onto the screen.
 #include "player/flic_file.h"
 
+#include "persist/regular_file.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -30,7 +32,8 @@ int failOpen(FlicFile& flic, int code) {
 
 int openFlic(FlicFile& flic, const char* name) {
   clearFlic(flic);
-  flic.handle = std::fopen(name, "rb");
+  // Only a regular file: a FIFO would block the player before its first frame.
+  flic.handle = openRegularFile(name, nullptr);
   if (flic.handle == nullptr) {
     clearFlic(flic);
     return kFlicCantOpen;
