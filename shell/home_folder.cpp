@@ -107,6 +107,16 @@ int enterFileFolder(const char* programName, const char* argument, char* name, i
   const char* slash = std::strrchr(argument, '/');
   const char* file = slash != nullptr ? slash + 1 : argument;
   std::snprintf(name, static_cast<size_t>(nameSize), "%.*s", static_cast<int>(std::strlen(file) - 4), file);
+  // The file named is the one loaded: a missing one is not replaced by a sample of the same name.
+  struct stat info;
+  if (stat(argument, &info) != 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", programName, argument, std::strerror(errno));
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "%s: %s: not a regular file\n", programName, argument);
+    return -1;
+  }
   if (slash == nullptr) {
     return 0;
   }

@@ -16,5 +16,5 @@ int enterHomeFolder(const char* programName);
 int isSimulationFileArgument(const char* programName, const char* argument);
 // Makes the folder of the simulation file `argument` (see above) the current directory and writes NAME (the
 // file name without its extension) into name. Returns 0, or -1 after a message on standard error naming the
-// folder and the reason.
+// file or folder and the reason (the file is missing or not a regular file, the folder cannot be entered).
 int enterFileFolder(const char* programName, const char* argument, char* name, int nameSize);

@@ -90,15 +90,18 @@ expect(ZOATRIX 1 err "zoatrix: cannot work in the folder ${WORK}/afile/zoatrix: 
        --script wait.script)
 # A simulation file given as a path: its folder is the working folder, in place of --home's; the script is
 # still read from where the program was started.
-file(MAKE_DIRECTORY ${WORK}/files)
+file(WRITE ${WORK}/files/damaged.Zoa "not a simulation\r\n")
+file(WRITE ${WORK}/files/DAMAGED2.ZOA "not a simulation\r\n")
 set(ENV_BEFORE XDG_DATA_HOME=${WORK}/data3)
-expect(ZOATRIX 3 err "" --home --headless --script wait.script ${WORK}/files/nosuch.Zoa)
-expect(ZOATRIX 3 err "" --headless --script wait.script ../files/NOSUCH2.ZOA)
+expect(ZOATRIX 3 err "BAD FILE FORMAT" --home --headless --script wait.script ${WORK}/files/damaged.Zoa)
+expect(ZOATRIX 3 err "BAD FILE FORMAT" --headless --script wait.script ../files/DAMAGED2.ZOA)
 if(NOT EXISTS ${WORK}/files/here.png OR EXISTS ${WORK}/data3)
   set(failures "${failures}\nPATH/NAME.ZOA: the shot is not in the file's folder, or a home folder was made")
 endif()
-expect(ZOATRIX 1 err "zoatrix: cannot work in the folder nowhere: No such file or directory" --headless --script
-       wait.script nowhere/A.ZOA)
+expect(ZOATRIX 1 err "zoatrix: nowhere/A.ZOA: No such file or directory" --headless --script wait.script
+       nowhere/A.ZOA)
+expect(ZOATRIX 1 err "zoatrix: ../files/MISSING.ZOA: No such file or directory" --headless --script wait.script
+       ../files/MISSING.ZOA)
 # Without --home the program stays where it was started.
 set(ENV_BEFORE XDG_DATA_HOME=${WORK}/data2)
 expect(ZOATRIX 3 err "" --headless --script wait.script)
