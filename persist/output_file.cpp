@@ -39,8 +39,8 @@ std::FILE* openOutput(OutputFile* out, const char* path) {
   mode_t mode = exists ? (old.st_mode & 0777) : 0666;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-    out->temporary = folder + "." + name + "." + std::to_string(getpid()) + "-" +
-                     std::to_string(counter++) + ".tmp";
+    out->temporary =
+        folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
     fd = open(out->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) {
       break;

@@ -10,7 +10,7 @@ struct OutputFile {
   std::string path;       // the file asked for
   std::string temporary;  // where it is written until committed; empty when written directly
   std::FILE* file = nullptr;
-  const char* why = "";   // the reason of the last failure
+  const char* why = "";  // the reason of the last failure
 };
 
 // Opens a new hidden temporary file in the folder of path (with the permissions of an existing file path).

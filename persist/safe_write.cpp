@@ -30,7 +30,8 @@ void hostName(char* host, int size) {
   int n = 0;
   for (int i = 0; raw[i] != 0 && n < size - 1 && n < kHostKeep; i++) {
     char c = raw[i];
-    int plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    int plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
     host[n++] = plain ? c : '_';
   }
   host[n] = 0;

@@ -4,9 +4,9 @@
 // Writes length bytes to a new temporary file in the current directory, flushes it to the disk and renames it
 // over name. The new file gets the permissions of the file it replaces (a private file stays private); a
 // hard or symbolic link named name is replaced by the new file. Every failure (no room, short write, failed
-// flush or close, failed rename) removes the temporary file, leaves any previous file named name untouched and
-// returns -1; success returns 0. Before it writes, the temporary files that saves of dead processes of this
-// machine and user left in the directory are removed (never one of a living process).
+// flush or close, failed rename) removes the temporary file, leaves any previous file named name untouched
+// and returns -1; success returns 0. Before it writes, the temporary files that saves of dead processes of
+// this machine and user left in the directory are removed (never one of a living process).
 int replaceFile(const char* name, const char* data, int length);
 
 // The temporary file name of a save by process pid on host (its count-th temporary file), as replaceFile

@@ -30,8 +30,8 @@ constexpr int kSpeciesValues = GENE_COUNT + 6;
 
 }  // namespace
 
-static_assert(kMaxSpeciesFileSize == static_cast<long long>(sizeof kVersionLine - 1 + 2) +
-                                         GENE_COUNT * 6 + (GENE_COUNT - 1) + 2 +
+static_assert(kMaxSpeciesFileSize == static_cast<long long>(sizeof kVersionLine - 1 + 2) + GENE_COUNT * 6 +
+                                         (GENE_COUNT - 1) + 2 +
                                          (kSpeciesValues - GENE_COUNT) * kDosNumberLineMax);
 
 int saveSpecies(const Species& species) {

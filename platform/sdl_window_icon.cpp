@@ -79,8 +79,8 @@ void sdlSetWindowIcon(SDL_Window* window, const char* program) {
   // property is then replaced by all sizes.
   pixels.assign(32 * 32, 0);
   windowIconPixels(program, 32, pixels.data());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 32, 32, 32, 32 * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 32, 32, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
   if (surface != nullptr) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);

@@ -1,10 +1,10 @@
 // Opening an FLI or FLC animation, finding its frames and reading one frame at a time onto the screen.
 #include "player/flic_file.h"
 
-#include "persist/regular_file.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "persist/regular_file.h"
 
 namespace {
 

@@ -123,7 +123,8 @@ int enterFileFolder(const char* programName, const char* argument, char* name, i
   char folder[4096];
   int length = slash == argument ? 1 : static_cast<int>(slash - argument);  // "/NAME.ZOA" lies in "/"
   if (length >= static_cast<int>(sizeof folder)) {
-    std::fprintf(stderr, "%s: cannot work in the folder of %s: the path is too long\n", programName, argument);
+    std::fprintf(stderr, "%s: cannot work in the folder of %s: the path is too long\n", programName,
+                 argument);
     return -1;
   }
   std::snprintf(folder, sizeof folder, "%.*s", length, argument);

@@ -12,14 +12,15 @@
 
 namespace {
 
-const char kUsageLine[] = "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo] [NAME | PATH/NAME.ZOA]\n";
+const char kUsageLine[] =
+    "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo] [NAME | PATH/NAME.ZOA]\n";
 
 void printUsage() {
   std::fputs(kUsageLine, stdout);
   std::printf(
       "       zoatrix --help | --version\n"
       "  NAME             a saved simulation (NAME.ZOA, without the extension) to load and run at once\n"
-      "  PATH/NAME.ZOA    a simulation file (the extension in any case): work in its folder, load and run it\n"
+      "  PATH/NAME.ZOA    a simulation file (.ZOA in any case): work in its folder, load and run it\n"
       "  --home           work in $XDG_DATA_HOME/zoatrix (~/.local/share/zoatrix), made when missing,\n"
       "                   instead of the current directory (the desktop's menu entry starts zoatrix so)\n"
       "  --headless       no window and no sound device: virtual clock, scripted input, shots as PNG;\n"

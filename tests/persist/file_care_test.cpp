@@ -54,8 +54,9 @@ void longestRecords() {
   for (int16_t& g : species.actionGenes) {
     g = -32768;
   }
-  for (int16_t* v : {&species.metabolism, &species.spawnThreshold, &species.geneMutationRate,
-                     &species.metabolismMutationRate, &species.thresholdMutationRate, &species.reservedValue}) {
+  for (int16_t* v :
+       {&species.metabolism, &species.spawnThreshold, &species.geneMutationRate,
+        &species.metabolismMutationRate, &species.thresholdMutationRate, &species.reservedValue}) {
     *v = -32768;
   }
 }

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
           "(OUTDIR is made when missing). An animation is at most 320 x 200 pixels, as the player shows\n"
           "it (a larger one is refused), and holds up to 65,535 frames: a picture a frame, each up to\n"
           "about 190 kB, so a large file can produce 65,535 pictures (one more with --ring) and about\n"
-          "12.5 GB. The frame count of FILE is printed before the pictures are written when it is over 1000.\n"
+          "12.5 GB. The frame count of FILE is printed before the pictures are written when it is over "
+          "1000.\n"
           "  --ring     also write the ring frame (the loop's way back to frame 1) as the last picture\n"
           "  --help     this text\n"
           "  --version  the version number\n"
@@ -155,8 +156,8 @@ int main(int argc, char** argv) {
   int frames = flic.header.frames;
   int total = frames + (ring ? 1 : 0);
   if (total > 1000) {
-    std::fprintf(stderr, "flicframes: %s: %d frames of %d x %d: writing %d pictures into %s\n", file, frames, width,
-                 height, total, dir.c_str());
+    std::fprintf(stderr, "flicframes: %s: %d frames of %d x %d: writing %d pictures into %s\n", file, frames,
+                 width, height, total, dir.c_str());
   }
   if (flic.header.secondFrame == 0 && frames + ring > 1) {
     status = findSecondFrame(flic);

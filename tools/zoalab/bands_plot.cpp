@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "persist/output_file.h"
 #include "tools/zoalab/experiment_stats.h"
 #include "tools/zoalab/svg_plot.h"
-#include "persist/output_file.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/output_file.h"
 #include "sim/world.h"
 #include "tools/zoalab/bands_plot.h"
 #include "tools/zoalab/experiment_files.h"
@@ -16,7 +17,6 @@
 #include "tools/zoalab/experiment_workers.h"
 #include "tools/zoalab/genotypes.h"
 #include "tools/zoalab/lab_run.h"
-#include "persist/output_file.h"
 
 namespace {
 

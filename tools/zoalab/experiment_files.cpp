@@ -336,7 +336,8 @@ int readPopFile(const char* path, ExperimentData* data, std::string* error) {
   const char* why = nullptr;
   if (readWhole(path, &lines.text, &why) != 0) {
     fail(error, path, 0,
-         (std::string("cannot be read (it is written beside the runs file and merge needs it): ") + why).c_str());
+         (std::string("cannot be read (it is written beside the runs file and merge needs it): ") + why)
+             .c_str());
     return -1;
   }
   ExperimentData head;

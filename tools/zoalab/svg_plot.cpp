@@ -1,8 +1,9 @@
 // The population plot of zoalab: both species and the plants over time as a plain SVG 1.1 picture.
 #include "tools/zoalab/svg_plot.h"
-#include "persist/output_file.h"
 
 #include <cstdio>
+
+#include "persist/output_file.h"
 
 namespace {
 
