@@ -51,10 +51,15 @@ uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(INSTALL_BUILD) --target uninstall
 
 # The Debian package, from a build of its own (under /usr, optimised, hardened as Debian builds packages,
-# without tests): $(DEB_BUILD)/zoatrix_*.deb
+# without tests): $(DEB_BUILD)/zoatrix_*.deb. Reproducible: two builds of one commit give the same bytes
+# (tools/reproducible-deb.sh checks it). The package's times are those of the last commit, the compiler maps
+# the source folder to "." and the programs hold no path of the build tree.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH
 package: deps-package
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZOA_BENCH=OFF -DZOA_TESTS=OFF \
+	  -DZOA_BUILD_TREE_DATA=OFF \
 	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" -DCMAKE_STRIP="$(CURDIR)/dist/deb-strip.sh"

@@ -6,6 +6,9 @@ set(CPACK_PACKAGE_CONTACT "${ZOA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Binaries without their debugging symbols, as packages ship them.
 set(CPACK_STRIP_FILES ON)
+# Folders as Debian wants them whatever the builder's umask (files get theirs from the install rules).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZOA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
