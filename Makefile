@@ -53,7 +53,8 @@ uninstall:
 # The Debian package, from a build of its own (under /usr, optimised, hardened as Debian builds packages,
 # without tests): $(DEB_BUILD)/zoatrix_*.deb. Reproducible: two builds of one commit give the same bytes
 # (tools/reproducible-deb.sh checks it). The package's times are those of the last commit, the compiler maps
-# the source folder to "." and the programs hold no path of the build tree.
+# the source folder to ".", the programs hold no path of the build tree, and the archive is made under umask
+# 022 (its members carry their modes).
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 export SOURCE_DATE_EPOCH
@@ -64,7 +65,7 @@ package: deps-package
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" -DCMAKE_STRIP="$(CURDIR)/dist/deb-strip.sh"
 	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	cd $(DEB_BUILD) && umask 022 && cpack -G DEB
 
 # Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build build-asan
