@@ -40,6 +40,7 @@ done
 for f in debian-binary control.tar.gz control.tar.xz control.tar.zst data.tar.gz data.tar.xz data.tar.zst listing; do
   [ -e "$work/unpacked-1/$f" ] && ! cmp -s "$work/unpacked-1/$f" "$work/unpacked-2/$f" && echo "  differs: $f"
 done
+diff <(ar tv "${debs[0]}") <(ar tv "${debs[1]}") | sed 's/^/  ar members: /'
 diff -r "$work/unpacked-1/tree" "$work/unpacked-2/tree" | head -n 20
 diff "$work/unpacked-1/listing" "$work/unpacked-2/listing" | head -n 20
 if command -v diffoscope >/dev/null; then
