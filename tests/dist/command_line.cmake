@@ -49,6 +49,14 @@ expect(ZOATRIX 0 out "PATH/NAME.ZOA.*close  .*a close request" --help)
 expect(REELSHOW 2 err "unknown option --bogus.*usage: reelshow" --bogus anim.flc)
 expect(REELSHOW 2 out "^reelshow: something's boogered!\n$" a b)
 
+# A FIFO named on a command line is refused with a message naming it, not waited on for ever.
+execute_process(COMMAND mkfifo ${WORK}/start/fifo)
+expect(ZOATRIX 2 err "can't open script fifo: not a regular file" --headless --script fifo)
+expect(RSCBUILD 1 err "rscbuild: can't open fifo: not a regular file" --list fifo)
+expect(RSCBUILD 1 err "rscbuild: can't open fifo: not a regular file" --measure fifo)
+expect(FLICFRAMES 1 err "flicframes: fifo: not a regular file" fifo out)
+expect(ZOALAB 1 err "fifo: cannot be read: not a regular file" merge fifo --summary x.txt)
+
 # iconart, the build's icon tool: malformed art and a scale that is not a whole number from 1 to 16.
 if(ICONART)
   file(WRITE ${WORK}/start/wide.txt "# not square\n0F0\n0F0\n")
