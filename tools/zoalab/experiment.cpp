@@ -1,10 +1,7 @@
 // zoalab's experiments over seeds and zoalab merge: from the command line to the files.
 #include "tools/zoalab/experiment.h"
 
-#include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "persist/output_file.h"
+#include "persist/safe_write.h"
 #include "sim/world.h"
 #include "tools/zoalab/bands_plot.h"
 #include "tools/zoalab/experiment_files.h"
@@ -27,15 +26,16 @@ namespace {
 
 ExperimentOptions options;
 
-// An output file that reports every failure once, when it is closed.
+// An output file that reports every failure once. It is written into a temporary file beside its name and
+// renamed over it only when every file of the step has been written (commit), so that a failure leaves any
+// older files as they were.
 struct Output {
-  const char* path = nullptr;
+  OutputFile output;
   std::FILE* file = nullptr;
   int open(const char* p) {
-    path = p;
-    file = std::fopen(p, "w");
+    file = openOutput(&output, p);
     if (file == nullptr) {
-      std::fprintf(stderr, "zoalab: cannot write %s\n", p);
+      std::fprintf(stderr, "zoalab: cannot write %s: %s\n", p, output.why);
       return -1;
     }
     return 0;
@@ -45,19 +45,26 @@ struct Output {
       std::fwrite(text.data(), 1, text.size(), file);
     }
   }
+  // Closes the file, keeping it aside until commit: 0, or -1 after the message (nothing is then renamed).
   int close() {
     if (file == nullptr) {
       return 0;
     }
-    int failed = std::ferror(file);
-    failed = std::fclose(file) != 0 || failed;
     file = nullptr;
-    if (failed) {
-      std::fprintf(stderr, "zoalab: cannot write %s\n", path);
+    if (closeOutput(&output) != 0) {
+      std::fprintf(stderr, "zoalab: cannot write %s: %s\n", output.path.c_str(), output.why);
       return -1;
     }
     return 0;
   }
+  int commit() {
+    if (commitOutput(&output) != 0) {
+      std::fprintf(stderr, "zoalab: cannot write %s: %s\n", output.path.c_str(), output.why);
+      return -1;
+    }
+    return 0;
+  }
+  ~Output() { abandonOutput(&output); }
 };
 
 int writeSummaryFile(const char* path, const ExperimentData& data) {
@@ -66,7 +73,7 @@ int writeSummaryFile(const char* path, const ExperimentData& data) {
     return -1;
   }
   writeSummary(out.file, data.setup, data.records);
-  return out.close();
+  return out.close() != 0 || out.commit() != 0 ? -1 : 0;
 }
 
 // The summary and the band plot, from the records (and samples) of the whole experiment.
@@ -90,28 +97,6 @@ void takeSpeciesName(char* field, const char* name) {
     field[i] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
   }
   field[i] = 0;
-}
-
-// A checkpoint's save killed half-way leaves its temporary file (".zoatrix-save-PID-N.tmp") beside the
-// checkpoints; one whose process is gone is removed. (Shards on other machines sharing the folder may use the
-// same process number: their temporary file then goes, their save fails with a message and the next one
-// succeeds.)
-void removeStaleTemporaries(const char* folder) {
-  DIR* d = opendir(folder);
-  if (d == nullptr) {
-    return;
-  }
-  for (struct dirent* e = readdir(d); e != nullptr; e = readdir(d)) {
-    long pid = 0;
-    int counter = 0;
-    char end[8] = "";
-    if (std::sscanf(e->d_name, ".zoatrix-save-%ld-%d.tm%1s", &pid, &counter, end) == 3 && end[0] == 'p' &&
-        pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-      std::string path = std::string(folder) + "/" + e->d_name;
-      unlink(path.c_str());
-    }
-  }
-  closedir(d);
 }
 
 int runExperiment(ExperimentOptions& o) {
@@ -150,7 +135,8 @@ int runExperiment(ExperimentOptions& o) {
       std::fprintf(stderr, "zoalab: cannot use %s as the checkpoint folder\n", o.checkpointDir);
       return 1;
     }
-    removeStaleTemporaries(o.checkpointDir);
+    // Saves killed half-way leave temporary files beside the checkpoints: those of dead processes go.
+    removeDeadSaveTemporariesIn(o.checkpointDir);
     catchStopSignals();
   }
 
@@ -160,9 +146,7 @@ int runExperiment(ExperimentOptions& o) {
   std::string popPath = popPathFor(o.runsPath);
   if (runs.open(o.runsPath) != 0 || pops.open(popPath.c_str()) != 0 ||
       (o.genotypesPath[0] != 0 && genotypes.open(o.genotypesPath) != 0)) {
-    runs.close();
-    pops.close();
-    return 1;
+    return 1;  // the files opened are abandoned: the old ones stay
   }
   writeFileHead(runs.file, setup, o.shardIndex, o.shardCount, kRunsColumns);
   writeFileHead(pops.file, setup, o.shardIndex, o.shardCount, kPopColumns);
@@ -212,8 +196,8 @@ int runExperiment(ExperimentOptions& o) {
   status = runs.close() != 0 ? 1 : status;
   status = pops.close() != 0 ? 1 : status;
   status = genotypes.close() != 0 ? 1 : status;
-  if (status != 0) {
-    return status;
+  if (status != 0 || runs.commit() != 0 || pops.commit() != 0 || genotypes.commit() != 0) {
+    return 1;
   }
   return writeResults(o, data);
 }
@@ -302,7 +286,6 @@ int runMerge(const ExperimentOptions& o) {
     Output pops;
     std::string popPath = popPathFor(o.runsPath);
     if (runs.open(o.runsPath) != 0 || pops.open(popPath.c_str()) != 0) {
-      runs.close();
       return 1;
     }
     writeFileHead(runs.file, data.setup, 0, 0, kRunsColumns);
@@ -316,7 +299,7 @@ int runMerge(const ExperimentOptions& o) {
       appendPopRows(&text, data.records[i].seed, data.setup.every, data.samples[i]);
       pops.put(text);
     }
-    if (runs.close() != 0 || pops.close() != 0) {
+    if (runs.close() != 0 || pops.close() != 0 || runs.commit() != 0 || pops.commit() != 0) {
       return 1;
     }
   }

@@ -131,7 +131,8 @@ int recordSaveState(const char* path, std::string* state) {
   const FlicBytes& previous = writer.previousPixels.size() == area ? writer.previousPixels : blank;
   state->append(reinterpret_cast<const char*>(first.data()), area);
   state->append(reinterpret_cast<const char*>(previous.data()), area);
-  std::FILE* in = std::fopen(path, "rb");
+  // The recording is written aside until it is closed: its bytes so far are in the temporary file.
+  std::FILE* in = std::fopen(writer.output.temporary.empty() ? path : writer.output.temporary.c_str(), "rb");
   if (in == nullptr) {
     return -1;
   }
