@@ -40,7 +40,7 @@ int lastKey = 0;
 MenuTitle menuTitles[kMenuCount];
 PullDownMenu pullDownMenus[kMenuCount];
 Button speciesButtons[kSpeciesButtonCount];
-Button alleleButtons[16];
+Button alleleButtons[ALLELE_COUNT];
 Button upArrowButton;
 Button downArrowButton;
 AnimatedSprite blorbSprite;
