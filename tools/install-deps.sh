@@ -13,6 +13,7 @@ packages=(
   ffmpeg
   desktop-file-utils appstream man-db lintian dpkg-dev file
   parallel
+  valgrind
 )
 
 missing=()
