@@ -112,18 +112,8 @@ inline void payMetabolism(Animal* animal) {
   // The loss is taken from the field in place; when the difference overflows, the lowest energy replaces
   // what it left there.
   const int16_t loss = static_cast<int16_t>(cost / 32u);
-  bool overflow;
-#if ZOA_X86_LANES && defined(__GCC_ASM_FLAG_OUTPUTS__)
-  // The operations the compiler would not choose: the fraction's low byte stored and then masked in place
-  // (which keeps the cost in its register for the loss without a copy), and one subtraction with memory as
-  // its destination, whose overflow flag is the test.
-  animal->energyFraction = static_cast<uint8_t>(cost);
-  asm("andb $31, %0" : "+m"(animal->energyFraction));
-  asm("subw %2, %0" : "+m"(animal->energy), "=@cco"(overflow) : "r"(loss));
-#else
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
-  overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
-#endif
+  const bool overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
   if (__builtin_expect(overflow, 0)) {
     starveToLowest(animal);
   }
