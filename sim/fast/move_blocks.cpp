@@ -90,8 +90,6 @@ inline Constants makeConstants() {
   c.cellBits = _mm256_set1_epi64x(0xFFF8FFF8ll);
   c.processedOne = _mm256_set1_epi64x(1ll << 56);
   c.ten = _mm256_set1_epi16(10);
-  // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
-  asm("" : "+x"(c.ten));
   c.sizes = _mm256_set1_epi64x(WORLD_WIDTH | static_cast<long long>(WORLD_HEIGHT) << 16);
   c.cellFactors = _mm256_set1_epi32(1 | CELL_COLUMNS << 16);
   c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
