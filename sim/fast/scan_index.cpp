@@ -2,7 +2,6 @@
 // and of sprouting, and the writing of both from the notes.
 #include "sim/fast/scan_index.h"
 
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -340,15 +339,12 @@ int buildScanIndex() {
         // both halves with one addition.
         const uint32_t e = static_cast<uint32_t>(o->x) * s.turnX + static_cast<uint32_t>(o->y) * s.turnY;
         orderEnd[left] = o;
-        // Slot 0, the usual case, is one comparison with memory. The others read the slot again past a fence
-        // that emits nothing: it keeps the compiler from loading the slot into a register for all the tests.
         if (o->speciesIndex == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
           animals[n] = o;
           next += ONE_ENTRY[0];
         } else {
-          std::atomic_signal_fence(std::memory_order_seq_cst);
           if (o->speciesIndex == 1) {
             const uint32_t n = static_cast<uint32_t>(next >> 32);
             entries[n] = e;
