@@ -257,10 +257,6 @@ static inline size_t lowestColumn(uint64_t bits) {
 #endif
 }
 
-// The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
-// is used once a row, and a register for it would be taken from the walk of the cells.
-static int copiesLeft;
-
 int buildScanIndex() {
   ScanIndex& s = scanIndex;
   s.orderValid = false;
@@ -289,7 +285,8 @@ int buildScanIndex() {
   WorldObject** const orderEnd = order + capacity;
   uint32_t* const turnedEnd = turnedOf + capacity;
   intptr_t left = -static_cast<intptr_t>(capacity) - 1;
-  copiesLeft = capacity;
+  // The copies of the last column that may still be written, all rows together.
+  int copiesLeft = capacity;
   for (unsigned row = 0; row < CELL_ROWS; row++) {
     const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
