@@ -244,17 +244,9 @@ static inline void fillFour(StartPair* places, StartPair value) {
   places[3] = value;
 }
 
-// The number of the lowest set bit of bits, which is not 0. On x86-64 with GCC or Clang a bit scan leaves it
-// in a 64-bit register as it is: the compiler's own count of trailing zeros clears the register first and
-// widens the result, two more instructions for each filled cell.
+// The number of the lowest set bit of bits, which is not 0.
 static inline size_t lowestColumn(uint64_t bits) {
-#if ZOA_X86_LANES
-  uint64_t column;
-  asm("bsfq %1, %0" : "=r"(column) : "rm"(bits) : "cc");
-  return column;
-#else
   return static_cast<size_t>(std::countr_zero(bits));
-#endif
 }
 
 int buildScanIndex() {
