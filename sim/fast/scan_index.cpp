@@ -191,8 +191,6 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
 #if ZOA_X86_LANES
   static_assert(INDEX_COLUMNS % 2 == 0);
   const __m128i shifts = _mm_set1_epi64x(static_cast<long long>(shift));
-  // (Unrolled: the loop's own count and test would cost about as much as the moves.)
-#pragma GCC unroll 18
   for (int place = 0; place < INDEX_COLUMNS; place += 2) {
     const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + place));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + place), _mm_add_epi64(pair, shifts));
