@@ -157,7 +157,6 @@ void stepBlocks(WorldObject* const* order, int count, unsigned char* marks, uint
   const Constants c = makeConstants();
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
-#pragma GCC unroll 2
   for (int block = 0; block < wholeBlocks; block++) {
     marks[block] =
         static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 8 * block, all, true));
