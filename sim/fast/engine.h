@@ -28,7 +28,7 @@ inline int16_t clampEnergy(int value) {
 
 // Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
 inline int wrapCoordinate(int value, int size) {
-  if (__builtin_expect(static_cast<unsigned>(value) < static_cast<unsigned>(size), 1)) {
+  if (static_cast<unsigned>(value) < static_cast<unsigned>(size)) {
     return value;  // already on the torus: most steps
   }
   if (value >= size) {
@@ -105,7 +105,7 @@ inline void payMetabolism(Animal* animal) {
   // Fraction and metabolism are small and never negative: the arithmetic is unsigned, and the loss can pass
   // only the lower end of the energy's range. (Most animals are moving.)
   unsigned use = animal->metabolism;
-  if (__builtin_expect(animal->speed == 0, 0)) {
+  if (animal->speed == 0) {
     use = use / 2u + 1u;
   }
   const unsigned cost = animal->energyFraction + use;
@@ -114,7 +114,7 @@ inline void payMetabolism(Animal* animal) {
   const int16_t loss = static_cast<int16_t>(cost / 32u);
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
   const bool overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
-  if (__builtin_expect(overflow, 0)) {
+  if (overflow) {
     starveToLowest(animal);
   }
 }

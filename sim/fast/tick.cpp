@@ -211,7 +211,7 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
-  if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+  if (((moved ^ position) & CELL_BITS) != 0) {
     pushMoved(object, moved);
     return false;
   }
@@ -221,9 +221,8 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
 
 // The tests of mayBeSpawning, the threshold's from the table.
 __attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* object) {
-  return __builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
-                              environment.population < simulation.settings.maxTotalPop,
-                          0);
+  return moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
+         environment.population < simulation.settings.maxTotalPop;
 }
 
 // The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
@@ -274,12 +273,12 @@ static void movementPassOverScanOrder() {
       do {
         WorldObject* const object = *next;
         object->processed = 1;
-        if (__builtin_expect(object->energy <= 0, 0)) {
+        if (object->energy <= 0) {
           tail = linkTo(run, object);
           disposeOfDead(object);
           goto relinking;
         }
-        if (__builtin_expect(!stepStaysInCell(object), 0)) {
+        if (!stepStaysInCell(object)) {
           tail = linkTo(run, object);
           if (mayBeSpawningNow(object)) {
             tail = spawnAfter(object, tail, run);
