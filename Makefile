@@ -7,13 +7,28 @@ RUN_DIR    ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zoatr
 PREFIX     ?= /usr/local
 
 DEB_BUILD  ?= build-deb
+# Two small trees in which make test runs the engines' harness (ctest -L engine) once more: the portable path
+# built on this processor, and the flags the Debian package is built with.
+PORTABLE_BUILD ?= build-portable
+DEBFLAGS_BUILD ?= build-debflags
+ENGINE_TARGETS = engine_harness_tests zoalab
+# make install builds the programs alone, in a tree of its own, so that the test tree keeps its tests.
+INSTALL_BUILD ?= build-install
 
-.PHONY: all deps build build-asan run install uninstall package test clean fuzz
+.PHONY: all deps deps-build deps-package build build-asan build-portable build-debflags run install uninstall \
+  package test clean fuzz
 
 all: build
 
+# Every package of the build, the Debian package and the tests; deps-build only those the programs need.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh all
+
+deps-build:
+	@tools/install-deps.sh build
+
+deps-package:
+	@tools/install-deps.sh package
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -29,31 +44,53 @@ run: build
 	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/shell/zoatrix" $(ARGS)
 
 # Installs the programs and tools (bin/), ZOA.RSC and the samples (share/zoatrix/), the menu entries, icons,
-# AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX).
-install: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
-	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+# MIME type, AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX). Only the packages the
+# programs need are installed, and neither tests nor benchmarks are built.
+install: deps-build
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" \
+	  -DZOA_TESTS=OFF -DZOA_BENCH=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD)
 
-# Removes exactly what the last make install wrote ($(BUILD)/install_manifest.txt); give the same DESTDIR.
+# Removes exactly what the last make install wrote ($(INSTALL_BUILD)/install_manifest.txt); give the same DESTDIR.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+	DESTDIR="$(DESTDIR)" cmake --build $(INSTALL_BUILD) --target uninstall
 
 # The Debian package, from a build of its own (under /usr, optimised, hardened as Debian builds packages,
-# without tests): $(DEB_BUILD)/zoatrix_*.deb
+# without tests): $(DEB_BUILD)/zoatrix_*.deb. Reproducible: two builds of one commit give the same bytes
+# (tools/reproducible-deb.sh checks it). The package's times are those of the last commit, the compiler maps
+# the source folder to ".", the programs hold no path of the build tree, and the archive is made under umask
+# 022 (its members carry their modes).
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH
+package: deps-package
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZOA_BENCH=OFF -DZOA_TESTS=OFF \
+	  -DZOA_BUILD_TREE_DATA=OFF \
 	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" -DCMAKE_STRIP="$(CURDIR)/dist/deb-strip.sh"
 	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	cd $(DEB_BUILD) && umask 022 && cpack -G DEB
 
-# Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: build build-asan
+build-portable: deps
+	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOA_PORTABLE=ON -DZOA_BENCH=OFF
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target $(ENGINE_TARGETS)
+
+build-debflags: deps
+	cmake -S . -B $(DEBFLAGS_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOA_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(DEBFLAGS_BUILD) -j $(JOBS) --target $(ENGINE_TARGETS)
+
+# Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the engines' harness also runs on the portable path and with the package's flags.
+test: build build-asan build-portable build-debflags
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd $(PORTABLE_BUILD) && ctest -L engine --output-on-failure -j $(JOBS)
+	cd $(DEBFLAGS_BUILD) && ctest -L engine --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS seconds under clang's libFuzzer, AddressSanitizer and UBSan (fuzz/run.sh).
 FUZZ_SECONDS ?= 60
@@ -61,4 +98,4 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(INSTALL_BUILD) $(PORTABLE_BUILD) $(DEBFLAGS_BUILD) build-fuzz

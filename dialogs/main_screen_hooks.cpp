@@ -8,7 +8,7 @@ int handPointer = 4;
 const int16_t noSound = 0;
 MenuTitle spareMenuTitles[kMenuCount];
 Button spareSpeciesButtons[kSpeciesButtonCount];
-Button spareAlleleButtons[ALLELE_COUNT];
+Button spareAlleleButtons[kAlleleCount];
 Button spareUpArrow;
 Button spareDownArrow;
 Sprite spareScopeIcon;

@@ -20,7 +20,7 @@ struct MainScreenHooks {
   const int16_t* soundStatus;  // above 0 when the sound device can play music and effects
   MenuTitle* menuTitles;       // kMenuCount titles; a click on one closes a dialog
   Button* speciesButtons;      // kSpeciesButtonCount buttons
-  Button* alleleButtons;       // ALLELE_COUNT icon buttons, one per allele
+  Button* alleleButtons;       // kAlleleCount icon buttons, one per allele
   Button* upArrowButton;
   Button* downArrowButton;
   Sprite* scopeIcon;             // the Chromoscan's icon

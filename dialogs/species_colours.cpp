@@ -83,7 +83,7 @@ void openSpeciesColours() {
       drawSwatch(selected);
       waitForLeftUp();
     }
-    for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+    for (int slot = 0; slot < kActiveSlots; slot++) {
       if (mainScreen().speciesButtons[slot].containsPointer()) {
         mainScreen().speciesButtons[slot].drawPressed();
         waitForLeftUp();

@@ -40,7 +40,7 @@ int lastKey = 0;
 MenuTitle menuTitles[kMenuCount];
 PullDownMenu pullDownMenus[kMenuCount];
 Button speciesButtons[kSpeciesButtonCount];
-Button alleleButtons[ALLELE_COUNT];
+Button alleleButtons[kAlleleCount];
 Button upArrowButton;
 Button downArrowButton;
 AnimatedSprite blorbSprite;
@@ -105,8 +105,9 @@ void resetState() {
 // The name given on the command line, loaded and run at once. The name is checked before any file is
 // looked for: one that cannot be a simulation's short file name gets the load's file-error message.
 void loadCommandLineSimulation(const char* argument) {
-  char name[NAME_SIZE] = {};
+  char name[kNameSize] = {};
   size_t length = std::strlen(argument);
+  noteLookup(argument, kSimulationExtension);  // for the message, which names what was asked for
   if (length > kMaxFileNameLength) {
     showMessage(kCantFindSimulationFile);
     return;
@@ -119,7 +120,7 @@ void loadCommandLineSimulation(const char* argument) {
     showMessage(kCantFindSimulationFile);
     return;
   }
-  std::memcpy(simulation.name, name, NAME_SIZE);
+  std::memcpy(simulation.name, name, kNameSize);
   if (loadSimulation(simulation) != 0) {
     return;
   }

@@ -21,7 +21,7 @@ extern int lastKey;                             // the last key read by the idle
 extern MenuTitle menuTitles[kMenuCount];
 extern PullDownMenu pullDownMenus[kMenuCount];
 extern Button speciesButtons[kSpeciesButtonCount];
-extern Button alleleButtons[ALLELE_COUNT];
+extern Button alleleButtons[kAlleleCount];
 extern Button upArrowButton;
 extern Button downArrowButton;
 extern AnimatedSprite blorbSprite;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kAlleleIcons[ALLELE_COUNT] = {"UPARROW.BTN", "URARROW.BTN", "RTARROW.BTN", "DRARROW.BTN",
+const char* const kAlleleIcons[kAlleleCount] = {"UPARROW.BTN", "URARROW.BTN", "RTARROW.BTN", "DRARROW.BTN",
                                                 "DNARROW.BTN", "DLARROW.BTN", "LTARROW.BTN", "ULARROW.BTN",
                                                 "STOP.BTN",    "ANYDIR.BTN",  "LTURN.BTN",   "RTURN.BTN",
                                                 "UTURN.BTN",   "JOIN.BTN",    "SPLIT.BTN",   "CRUISE.BTN"};
@@ -25,7 +25,7 @@ class DialogHelpTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     resetMainScreenHooks();  // the dialogs' own stand-ins serve as the main screen
-    for (int i = 0; i < ALLELE_COUNT; i++) {
+    for (int i = 0; i < kAlleleCount; i++) {
       mainScreen().alleleButtons[i].setUp(0, 0, kAlleleIcons[i], 1);  // no library: black pictures
     }
     mouse.enable();
@@ -173,8 +173,8 @@ TEST_F(DialogHelpTest, FileHelpReturnsOnceTheButtonIsUpAndStays) {
 
 TEST_F(DialogHelpTest, LabNoteLinesMoveDownOnInsertAndUpOnRemove) {
   auto fill = [] {
-    for (int i = 0; i < LAB_NOTE_LINES; i++) {
-      std::snprintf(simulation.labNotes[i], LAB_NOTE_SIZE, "line %d", i);
+    for (int i = 0; i < kLabNoteLines; i++) {
+      std::snprintf(simulation.labNotes[i], kLabNoteSize, "line %d", i);
     }
   };
   fill();

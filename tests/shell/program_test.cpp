@@ -213,11 +213,11 @@ TEST_F(ProgramTest, AClickOnAPlantShowsItsPopupAndTheKeyStaysThere) {
   }
   int plantX = -1;
   int plantY = -1;
-  for (int row = 0; row < CELL_ROWS && plantX < 0; row++) {
-    for (int column = 0; column < CELL_COLUMNS && plantX < 0; column++) {
+  for (int row = 0; row < kCellRows && plantX < 0; row++) {
+    for (int column = 0; column < kCellColumns && plantX < 0; column++) {
       for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         // Away from the mascot's and the pointer's corner of the screen.
-        if (o->speciesIndex == PLANT_INDEX && o->x > 60) {
+        if (o->speciesIndex == kPlantIndex && o->x > 60) {
           plantX = o->x;
           plantY = o->y;
           break;
@@ -278,7 +278,7 @@ TEST_F(ProgramTest, AFailedBeginShowsTheEmptyWorldUnderItsMessage) {
   // 300 animals of slot 0 alone fit under the limit of 500; with slot 1 switched on in the species editor
   // the next Begin needs 600 and fails.
   setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "%s", "CROWD");
+  std::snprintf(simulation.name, kNameSize, "%s", "CROWD");
   simulation.settings.randomOn = 0;
   simulation.settings.initialPop = 300;
   simulation.speciesSlots[1][0] = 'N';
@@ -343,18 +343,27 @@ TEST_F(ProgramTest, MissingPicturesEndWithTheMessageAndStatusOne) {
 
 TEST_F(ProgramTest, ACommandLineNameWithoutAFileIsReportedOnStandardError) {
   writeFile("quit.script", std::string("wait 300\nkey Esc\nwait 500\n") + kQuit);
-  for (const char* name : {"NOSUCH", "DEMO.ZOA"}) {
+  for (const char* name : {"NOSUCH", "LONGNAME9"}) {
     SCOPED_TRACE(name);
     std::string output;
     std::string errors;
     EXPECT_EQ(runExecutable(std::string("--headless --script quit.script ") + name, "", &output, &errors), 0);
-    EXPECT_EQ(errors, "zoatrix: FILE ERROR: CAN'T FIND FILE! (check the name)\n");
+    EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+              "zoatrix: FILE ERROR: CAN'T FIND FILE! (check the name)\n");
   }
+  // A file named with its extension is that file: a missing one is named, and nothing starts.
+  std::string errors;
+  std::string output;
+  EXPECT_EQ(runExecutable("--headless --script quit.script DEMO.ZOA", "", &output, &errors), 1);
+  EXPECT_EQ(errors, "zoatrix: DEMO.ZOA: No such file or directory\n");
+  // The file looked for, and where.
+  EXPECT_EQ(runExecutable("--headless --script quit.script NoSuch", "", &output, &errors), 0);
+  EXPECT_NE(errors.find("\nzoatrix: NOSUCH.ZOA (in any case) is neither in "), std::string::npos) << errors;
+  EXPECT_EQ(runExecutable("--headless --script quit.script LONGNAME9", "", &output, &errors), 0);
+  EXPECT_NE(errors.find("\nzoatrix: LONGNAME9: not a valid name"), std::string::npos) << errors;
   // A name that loads prints nothing.
   writeSimulation("QUIET", 1, 10, 100);
   writeFile("run.script", std::string("wait 500\nkey Space\nwait 300\n") + kQuit);
-  std::string output;
-  std::string errors;
   EXPECT_EQ(runExecutable("--headless --script run.script quiet", "", &output, &errors), 0);
   EXPECT_EQ(errors, "");
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "persist/file_names.h"
 #include "persist/file_texts.h"
 #include "persist/simulation_file.h"
 #include "sim/run.h"
@@ -31,7 +32,7 @@ void startUp() {
 
 // Copies a command-line name into a name field in upper case; -1 when it does not fit.
 int takeName(char* field, const char* text) {
-  if (std::strlen(text) >= NAME_SIZE) {
+  if (std::strlen(text) >= kNameSize) {
     return -1;
   }
   int i = 0;
@@ -80,6 +81,7 @@ int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   startUp();
   // A name longer than the 8 characters of a simulation name cannot name a simulation file.
   if (takeName(simulation.name, options.name) != 0) {
+    noteLookup(options.name, kSimulationExtension);
     showMessage(kCantFindSimulationFile);
     releasePool();
     return 1;
@@ -97,6 +99,7 @@ int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   if (options.noExplosions) {
     explodingDeath = 0;
   }
+  useEngine(options.plainEngine ? kPlainEngine : kFastEngine);
   if (startSimulation(clockTicks) != 0) {
     releasePool();
     return 1;
