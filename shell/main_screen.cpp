@@ -42,7 +42,7 @@ const char* resumeWorldPath = nullptr;
 MenuTitle menuTitles[kMenuCount];
 PullDownMenu pullDownMenus[kMenuCount];
 Button speciesButtons[kSpeciesButtonCount];
-Button alleleButtons[16];
+Button alleleButtons[kAlleleCount];
 Button upArrowButton;
 Button downArrowButton;
 AnimatedSprite blorbSprite;

@@ -25,6 +25,7 @@ test_packages=(
   desktop-file-utils appstream man-db lintian
   shared-mime-info xdg-utils libglib2.0-bin
   parallel
+  valgrind
 )
 
 list=0
