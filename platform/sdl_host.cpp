@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/held_click.h"
 #include "platform/host_internal.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_keymap.h"
@@ -79,37 +80,36 @@ int machineButton(uint8_t sdlButton) {
   return -1;
 }
 
-// A click is held down for the program at least this long: a quick tap whose press and release arrive in
-// one batch of window events would otherwise come and go between two polls, unseen by a program that
-// asks "is the button down now?".
-constexpr uint64_t kMinimumPressMicros = 40000;
-uint64_t sPressedAt[2] = {0, 0};
-int sReleasePending[2] = {0, 0};
+// A quick click is held down until the program has had time to see it (held_click.h). While a release is
+// held back the host's polls do not wait: a program that polls between waits would otherwise see the
+// press in only one or two of its reads, and a tap could fall between the reads that matter.
+HeldClick sClicks[2] = {};
 
 void pressButton(int button, int down, uint64_t now) {
+  HeldClick& click = sClicks[button];
   if (down) {
-    if (sReleasePending[button]) {
-      sReleasePending[button] = 0;
+    if (click.releasePending) {
+      click.releasePending = 0;
       machineMouseButton(button, 0);
     }
-    sPressedAt[button] = now;
+    heldClickPress(&click, now, gMachine.inputReads);
     machineMouseButton(button, 1);
-  } else if (now - sPressedAt[button] < kMinimumPressMicros) {
-    sReleasePending[button] = 1;
-  } else {
-    sReleasePending[button] = 0;
+  } else if (heldClickRelease(&click, now, gMachine.inputReads)) {
     machineMouseButton(button, 0);
   }
 }
 
-// Releases held back by pressButton, once their press has been seen long enough.
+// Releases held back by pressButton, once the program has seen their press long enough.
 void releaseHeldClicks(uint64_t now) {
   for (int button = 0; button < 2; button++) {
-    if (sReleasePending[button] && now - sPressedAt[button] >= kMinimumPressMicros) {
-      sReleasePending[button] = 0;
+    if (heldClickReleaseDue(&sClicks[button], now, gMachine.inputReads)) {
       machineMouseButton(button, 0);
     }
   }
+}
+
+int releaseHeldBack() {
+  return (sClicks[0].releasePending || sClicks[1].releasePending) ? 1 : 0;
 }
 
 // A keypad cursor key held back until the end of the event batch: text from the same press cancels it.
@@ -240,7 +240,7 @@ int presentPending(uint64_t now) {
 
 // The next moment the host has something to do by itself: a pending presentation (at the start of the
 // next refresh period, or now), the end of a pointer's hide grace, a script line, the end of a running
-// pause, a held-back release. UINT64_MAX when none.
+// pause; now while a quick click's release is held back. UINT64_MAX when none.
 uint64_t nextHostDue(uint64_t now) {
   uint64_t due = UINT64_MAX;
   if (presentPending(now)) {
@@ -259,10 +259,8 @@ uint64_t nextHostDue(uint64_t now) {
   if (countdownEndMicros() < due) {
     due = countdownEndMicros();  // a pause ends on time, not at the end of a longer wait
   }
-  for (int button = 0; button < 2; button++) {
-    if (sReleasePending[button] && sPressedAt[button] + kMinimumPressMicros < due) {
-      due = sPressedAt[button] + kMinimumPressMicros;  // a quick click's held-back release
-    }
+  if (releaseHeldBack()) {
+    due = now;  // a quick click is held: the program polls at full speed until it has seen it
   }
   return due;
 }
@@ -281,6 +279,26 @@ void reportFirstPicture(const uint32_t* frame, int pixels) {
       return;
     }
   }
+}
+
+// With ZOA_TIMING in the environment: how many ticks a second the runs made (a flip a tick), measured
+// from the first flip of a run to the last.
+void reportRunPace() {
+  if (SDL_getenv("ZOA_TIMING") == nullptr) {
+    return;
+  }
+  uint64_t count = 0;
+  uint64_t first = 0;
+  uint64_t last = 0;
+  runFlipStats(&count, &first, &last);
+  if (count < 2 || last <= first) {
+    return;
+  }
+  double seconds = static_cast<double>(last - first) / 1e6;
+  std::fprintf(stderr, "%s: %llu run frames in %.2f s: %.1f a second; %ld pictures presented\n",
+               gHostOptions.title.c_str(),
+               static_cast<unsigned long long>(count), seconds, static_cast<double>(count - 1) / seconds,
+               sdlVideoFramesPresented());
 }
 
 // At most one picture per display refresh, and only when it changed; never waits for the display.
@@ -382,6 +400,7 @@ class SdlHost : public Host {
     if (!sSdlUp) {
       return;
     }
+    reportRunPace();
     if (sDisplayGone) {
       sdlAudioClose();  // the rest of SDL would talk to the lost display
       sSdlUp = 0;
