@@ -57,6 +57,10 @@ extern MachineState gMachine;
 // empty keyboard buffer). Called by hostOpen.
 void machineReset();
 
+// The flips of runs (paced or turbo) since the program started: how many, and the host times (µs) of the
+// first and the last. For measurements of the tick rate.
+void runFlipStats(uint64_t* count, uint64_t* firstMicros, uint64_t* lastMicros);
+
 // Input from the hosts.
 void machineMouseMove(int x, int y);            // clamped to the screen
 void machineMouseButton(int button, int down);  // button 0 left, 1 right; a press counts on the way down

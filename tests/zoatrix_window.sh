@@ -1,6 +1,6 @@
 # Looking at zoatrix's window from outside, sourced by the window tests: which window is the program's,
 # where a screen pixel of the 640 x 350 picture lies on the display, and its colour there.
-# Needs xdotool and ffmpeg (x11grab). Every wait waits for the thing itself; the limits only end a test whose
+# Needs xdotool, xwininfo (x11-utils) and ffmpeg (x11grab). Every wait waits for the thing itself; the limits only end a test whose
 # program has failed, and are long enough for a machine that other work keeps busy.
 
 # find_window PID NAME: sets window to the program's window that is mapped (the one the user sees).
@@ -16,9 +16,10 @@ find_window() {
   return 1
 }
 
-# window_geometry: X, Y, WIDTH, HEIGHT of $window on the display (the picture fills a 4:3 window).
+# window_geometry: X, Y, WIDTH, HEIGHT of $window on the display (the picture fills a 4:3 window). From
+# xwininfo: under a window manager's frame xdotool's position is off by the frame.
 window_geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$window" 2> /dev/null)"
+  eval "$(xwininfo -id "$window" 2> /dev/null | sed -n 's/^ *Absolute upper-left X: *\(-\?[0-9]*\)$/X=\1/p; s/^ *Absolute upper-left Y: *\(-\?[0-9]*\)$/Y=\1/p; s/^ *Width: *\([0-9]*\)$/WIDTH=\1/p; s/^ *Height: *\([0-9]*\)$/HEIGHT=\1/p')"
 }
 
 # display_x SX / display_y SY: the display point in the middle of screen pixel SX / SY.

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-data
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
   openbox wmctrl libx11-dev
   libfluidsynth-dev fluid-soundfont-gm
   ffmpeg

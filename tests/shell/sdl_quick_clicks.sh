@@ -13,6 +13,7 @@ taps="${TAPS:-4}"
 starts="${STARTS:-3}"
 command -v xdotool > /dev/null || { echo "xdotool is not installed"; exit 77; }
 command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed"; exit 77; }
+command -v xwininfo > /dev/null || { echo "xwininfo is not installed"; exit 77; }
 work="$(mktemp -d)"
 pid=""
 wm=""
