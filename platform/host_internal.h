@@ -50,6 +50,10 @@ struct MachineState {
   int64_t countdownUnits;       // sound-kit countdown, in thirds of a microsecond
   uint64_t countdownTickIndex;  // the 300 Hz tick (counted from host open) at which the countdown started
   int countdownActive;
+  // How late the host noticed that the last countdown ran out (µs), and when; forgiven to the next one
+  // started at once (see countdownStart).
+  uint64_t countdownLateMicros;
+  uint64_t countdownNoticedAt;
 };
 extern MachineState gMachine;
 
@@ -136,6 +140,9 @@ class Host {
       pollStep();
     }
   }
+  // 1 when the host's waits end late on a busy machine (real sleeps): a countdown the program starts at
+  // once after the previous one ran out then counts from that one's end, not from the late wake-up.
+  virtual int wakesLate() { return 0; }
   // 1 when the mix reaches an output: an audio device (SDL), or the in-memory rendering (headless).
   virtual int audioPresent() { return 1; }
   // The BIOS tick count at open: the real time of day, or a fixed value on the headless host.

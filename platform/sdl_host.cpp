@@ -470,6 +470,8 @@ class SdlHost : public Host {
     waitQuietly(sQuietPolls);
   }
 
+  int wakesLate() override { return 1; }
+
   int audioPresent() override { return sdlAudioPresent(); }
 
   uint32_t startTickCount() override { return wallTicksSinceMidnight(); }
