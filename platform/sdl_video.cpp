@@ -131,6 +131,21 @@ SdlArea windowArea() {
   return sdlLetterbox(w, h);
 }
 
+// The window flag the renderer SDL will choose needs: an OpenGL renderer on a window made without
+// SDL_WINDOW_OPENGL makes SDL destroy the window and create it again, which the user sees as a flash and
+// which leaves a dead window behind for anyone looking for ours.
+uint32_t rendererWindowFlag() {
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_RendererInfo info;
+  const char* name = nullptr;
+  if (wanted != nullptr && wanted[0] != 0) {
+    name = wanted;
+  } else if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0) {
+    name = info.name;  // SDL tries its drivers in this order and takes the first that works
+  }
+  return (name != nullptr && SDL_strncasecmp(name, "opengl", 6) == 0) ? SDL_WINDOW_OPENGL : 0;
+}
+
 }  // namespace
 
 int sdlVideoOpen(const char* title) {
@@ -143,7 +158,7 @@ int sdlVideoOpen(const char* title) {
     h = 720;
   }
   sWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | rendererWindowFlag());
   if (sWindow == nullptr) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", title, SDL_GetError());
     return -1;

@@ -8,7 +8,7 @@
 find_window() {
   window=""
   for _ in $(seq 1 600); do
-    window="$(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2> /dev/null | tail -n 1)"
+    window="$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2> /dev/null | tail -n 1)"
     [ -n "$window" ] && return 0
     kill -0 "$1" 2> /dev/null || return 1
     sleep 0.1
