@@ -379,7 +379,7 @@ class SdlHost : public Host {
     sDisplayGone = 0;
     sdlVideoWatchConnection(displayLost);
     pacerReset(&sPacer, sdlVideoRefreshRate());
-    sdlAudioOpen();  // without a device the program runs silent
+    sdlAudioOpen(options.title.c_str());  // without a device the program runs silent
     SDL_StartTextInput();
     sWindowDirty = 1;
     sGraceEnds = 0;

@@ -5,6 +5,7 @@
 // Host options (--headless, --script FILE, --turbo) may come anywhere; --help and --version answer at once.
 // Exit status: 0 after a key (or when the window is closed), 1 after "There was an error." or the library
 // message, 2 for a wrong command line, 3 when a headless script ran out first.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,27 @@ int answersAtOnce(int argc, char** argv) {
   return 0;
 }
 
+// What went wrong, for the terminal line that follows "There was an error.": the message itself names
+// neither the file nor the cause. `openErrno` is errno as the file's open left it.
+const char* failureReason(int status, int openErrno) {
+  switch (status) {
+    case kFlicCantOpen:
+      return openErrno != 0 ? std::strerror(openErrno) : "cannot be opened";
+    case kFlicNotFlic:
+      return "not a FLIC animation (FLI or FLC)";
+    case kFlicBadFrame:
+      return "a damaged frame (not a FLIC frame header)";
+    case kFlicReadFailed:
+      return "cannot be read (the file ends before its frames do)";
+    case kFlicNoMemory:
+      return "not enough memory for a frame";
+    case kFlicNoScreen:
+      return "the player's screen could not be set up";
+    default:
+      return "unknown failure";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,8 +139,11 @@ int main(int argc, char** argv) {
     }
   }
   int status = openMachine(machine);
+  int openErrno = 0;
   if (status == 0) {
+    errno = 0;
     status = openFlic(flic, flicName);
+    openErrno = errno;
     if (status == 0) {
       flic.x = 0;
       flic.y = 0;
@@ -131,6 +156,8 @@ int main(int argc, char** argv) {
   hostClose();
   if (status < 0 && status != kFlicKeyPressed) {
     std::printf("reelshow: There was an error.\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "reelshow: %s: %s\n", flicName, failureReason(status, openErrno));
     return 1;
   }
   return 0;

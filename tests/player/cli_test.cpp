@@ -16,10 +16,12 @@ struct Outcome {
   int status;
 };
 
-// Runs a command line (in the scratch folder), collecting standard output and the exit status.
-Outcome run(const std::string& command) {
+// Runs a command line (in the scratch folder), collecting standard output (with standard error after
+// it when `errors` is 1) and the exit status.
+Outcome run(const std::string& command, int errors = 0) {
   Outcome r{"", -1};
-  FILE* pipe = popen(("cd " + scratchPath("") + "dir && " + command + " 2>/dev/null").c_str(), "r");
+  FILE* pipe =
+      popen(("cd " + scratchPath("") + "dir && " + command + (errors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
   if (pipe == nullptr) {
     return r;
   }
@@ -129,6 +131,29 @@ TEST_F(CliTest, DamagedAnimationsEndInTheErrorMessage) {
   Outcome r = run(reelshow + " --headless --script play.script cut.flc");
   EXPECT_EQ(r.out, kError);
   EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(CliTest, TheErrorMessageIsFollowedByTheFileAndTheCauseOnTheTerminal) {
+  FlicBytes f1 = frame(1, chunk(kBlack, {}));
+  FlicBytes f2 = frame(1, chunk(kBlack, {}), 1000000);
+  std::ofstream(dir + "/cut.flc", std::ios::binary)
+      .write(reinterpret_cast<const char*>((fileHeader(kFlcMagic, 2, 8, 8, 10, 128, 0) + f1 + f2).data()),
+             128 + static_cast<long>(f1.size() + f2.size()));
+  std::ofstream(dir + "/text.flc") << std::string(200, 'x');
+  script("wait 60000\n");
+  const struct {
+    const char* file;
+    const char* cause;
+  } cases[] = {
+      {"missing.flc", "No such file or directory"},
+      {"text.flc", "not a FLIC animation (FLI or FLC)"},
+      {"cut.flc", "cannot be read (the file ends before its frames do)"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run(reelshow + " --headless --script play.script " + c.file, 1);
+    EXPECT_EQ(r.out, std::string(kError) + "reelshow: " + c.file + ": " + c.cause + "\n") << c.file;
+    EXPECT_EQ(r.status, 1) << c.file;
+  }
 }
 
 TEST_F(CliTest, FlicframesWritesEveryFrameAndTheRingFrameOnRequest) {
