@@ -54,4 +54,8 @@ if [ "$(echo "$created" | grep -c .)" -ne 1 ] || [ "$(echo "$mapped" | grep -c .
   echo "windows created: $(echo $created); mapped: $(echo $mapped); expected one"; exit 1
 fi
 [ "$created" = "$ours" ] || { echo "the window made ($created) is not the one drawn into ($ours)"; exit 1; }
+# Run with SDL's own choice of sound driver: without a sound card the terminal gets one line at most.
+if grep -q 'ALSA lib' "$work/log" || [ "$(grep -c . "$work/log")" -gt 1 ]; then
+  echo "the terminal got more than one line:"; cat "$work/log"; exit 1
+fi
 exit 0
