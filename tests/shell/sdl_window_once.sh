@@ -1,7 +1,7 @@
 #!/bin/bash
 # zoatrix makes its window once: from the start to the quit, exactly one top-level window of its own size
 # is created and mapped on the display (no window made, dropped and made again for the renderer), and it is
-# the one the program draws into.
+# the one the program draws into. On the way the terminal gets at most one line (no sound card).
 #   sdl_window_once.sh ZOATRIX   (run inside an X display of its own, e.g. under xvfb-run; needs xev and
 #   xwininfo (x11-utils), xdotool and ffmpeg)
 zoatrix="$(realpath "$1")"
