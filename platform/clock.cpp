@@ -13,14 +13,36 @@ static uint64_t countdownIndex(uint64_t micros) {
   return micros * 3 / 10000;
 }
 
+// BIOS ticks since the host opened.
+static uint64_t tickIndex(uint64_t micros) {
+  return micros * 182065 / 10000000000ull;
+}
+
 uint32_t tickCount() {
   platformPoll();
   if (gHost == nullptr) {
     return gMachine.startTicks;
   }
-  uint64_t micros = gHost->nowMicros();
-  uint64_t ticks = gMachine.startTicks + micros * 182065 / 10000000000ull;
+  uint64_t index = tickIndex(gHost->nowMicros());
+  gMachine.tickReadIndex = index + 1;
+  uint64_t ticks = gMachine.startTicks + index;
   return static_cast<uint32_t>(ticks % kTicksPerDay);
+}
+
+int tickUnseen(uint64_t nowMicros) {
+  return (gMachine.tickReadIndex != 0 && gMachine.tickReadIndex == tickIndex(nowMicros)) ? 1 : 0;
+}
+
+static uint64_t tickStart(uint64_t index) {
+  return (index * 10000000000ull + 182064) / 182065;
+}
+
+uint64_t nextTickMicros(uint64_t nowMicros) {
+  return tickStart(tickIndex(nowMicros) + 1);
+}
+
+uint64_t tickStartMicros(uint64_t nowMicros) {
+  return tickStart(tickIndex(nowMicros));
 }
 
 void countdownStart(int ms) {

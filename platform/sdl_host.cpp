@@ -38,7 +38,6 @@ int sWarpX = 0;
 int sWarpY = 0;
 uint64_t sLastEventPump = 0;
 int sEventsWaiting = 1;      // an event wait saw input: the next pump fetches events whatever the time
-int sQuietPolls = 0;         // input polls in a row that found no input and followed no drawing
 uint64_t sPendingSince = 0;  // host time + 1 when a presentation became pending; 0 none
 // The frame being composed and the one the window shows: a composed frame equal to the shown one is not
 // presented again (hiding and showing the pointer around a drawing often changes nothing visible).
@@ -387,7 +386,6 @@ class SdlHost : public Host {
     sWarpPending = 0;
     sLastEventPump = 0;
     sEventsWaiting = 1;
-    sQuietPolls = 0;
     sPendingSince = 0;
     sShownW = 0;
     sShownH = 0;
@@ -452,22 +450,21 @@ class SdlHost : public Host {
 
   void sleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
 
-  void idle() override { waitQuietly(1); }
+  void idle() override { waitQuietly(); }
 
   // Only a poll that found no input and followed no drawing waits: a loop that draws (a run, above all a
   // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
   void pollEnded(int input, int drawn) override {
     // A pause that has just ended lets the program go on: the poll after it (the state of a held button,
     // say) must not wait. A turbo run is limited by the processor alone: its polls never wait (its pauses
-    // still do).
-    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll()) {
-      sQuietPolls = 0;
+    // still do). Input is followed as the DOS program followed it, by polling at full speed: while a
+    // button is down, and until the program has read its input a few passes' worth of times since the
+    // last input arrived (a loop that asks for several buttons in turn sees a press in every pass).
+    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll() || gMachine.buttons != 0 ||
+        gMachine.inputReads - gMachine.readsAtInput < kMinimumPressReads) {
       return;
     }
-    if (sQuietPolls < kIdleQuietPolls + 1) {
-      ++sQuietPolls;
-    }
-    waitQuietly(sQuietPolls);
+    waitQuietly();
   }
 
   int wakesLate() override { return 1; }
@@ -479,15 +476,16 @@ class SdlHost : public Host {
   int isHeadless() override { return 0; }
 
  private:
-  // Waits for input, at most until the host has something to do by itself (see idleWaitMicros). Whole
-  // milliseconds wait in SDL's event wait, which input ends at once; the event it returns is handled here,
-  // and the rest of the queue by the next pump.
-  void waitQuietly(int quietPolls) {
+  // Waits for input, at most until the clock moves on or the host has something to do by itself (see
+  // idleWaitMicros). Whole milliseconds wait in SDL's event wait, which input ends at once; the event it
+  // returns is handled here, and the rest of the queue by the next pump.
+  void waitQuietly() {
     if (!sSdlUp || sDisplayGone) {
       return;
     }
     uint64_t now = nowMicros();
-    uint64_t wait = idleWaitMicros(quietPolls, now, nextHostDue(now));
+    uint64_t wait =
+        idleWaitMicros(tickUnseen(now), now, nextHostDue(now), tickStartMicros(now), nextTickMicros(now));
     if (wait >= 1000) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, static_cast<int>(wait / 1000)) == 1) {
