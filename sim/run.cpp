@@ -1,7 +1,7 @@
 // The run loop without a screen: Begin's start of a simulation and one loop iteration.
 #include "sim/run.h"
 
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 
 int startSimulation(uint32_t clockTicks) {
   resetEnvironment();
@@ -20,7 +20,7 @@ void advanceTick() {
 void pruneExplosionMarkers() {
   WorldObject** link = &environment.explosions;
   int kept = 0;
-  while (*link != nullptr && kept < MARKER_LIMIT) {
+  while (*link != nullptr && kept < kMarkerLimit) {
     link = &(*link)->next;
     kept++;
   }

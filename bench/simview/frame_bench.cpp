@@ -3,7 +3,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/run.h"
 #include "sim/view/render.h"
 
@@ -11,7 +11,7 @@
 // a few ticks old so that explosion markers are about.
 static void buildWorld(int animals, int plants) {
   setSimulationDefaults();
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     setSpeciesDefaults(speciesTable[i]);
   }
   WorldSettings& s = simulation.settings;
