@@ -107,6 +107,12 @@ void releaseHeldClicks(uint64_t now) {
   }
 }
 
+// 1 while a run polls outside a pause: the run is paced by its flips (or by nothing in turbo), and a
+// wait in its polls would only make a tick miss its retrace.
+int runPoll() {
+  return (gMachine.flipPacing && !gMachine.countdownActive) ? 1 : 0;
+}
+
 int releaseHeldBack() {
   return (sClicks[0].releasePending || sClicks[1].releasePending) ? 1 : 0;
 }
@@ -456,11 +462,11 @@ class SdlHost : public Host {
   // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
   void pollEnded(int input, int drawn) override {
     // A pause that has just ended lets the program go on: the poll after it (the state of a held button,
-    // say) must not wait. A turbo run is limited by the processor alone: its polls never wait (its pauses
-    // still do). Input is followed as the DOS program followed it, by polling at full speed: while a
+    // say) must not wait. A run's polls never wait (its pauses still do): its flips pace it, or nothing
+    // in turbo. Input is followed as the DOS program followed it, by polling at full speed: while a
     // button is down, and until the program has read its input a few passes' worth of times since the
     // last input arrived (a loop that asks for several buttons in turn sees a press in every pass).
-    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll() || gMachine.buttons != 0 ||
+    if (input || drawn || gMachine.countdownEndedSincePoll || runPoll() || gMachine.buttons != 0 ||
         gMachine.inputReads - gMachine.readsAtInput < kMinimumPressReads) {
       return;
     }

@@ -13,3 +13,8 @@ void sdlX11WatchConnection(SDL_Window* window, void (*lost)());
 // (_NET_WM_STATE_FULLSCREEN): SDL's desktop fullscreen would then leave the window as it is while SDL takes
 // it for the display's size. 0 elsewhere, and when one does.
 int sdlX11LacksFullscreenManager(SDL_Window* window);
+
+// 0 when SDL draws on X11 and the X server offers no direct rendering (neither DRI3 nor DRI2, as in Xvfb
+// and many virtual machines): OpenGL there is a software rasteriser in our own process, which costs more
+// memory and time than drawing the picture ourselves. 1 elsewhere, and when it does.
+int sdlX11DirectRendering();
