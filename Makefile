@@ -12,13 +12,23 @@ DEB_BUILD  ?= build-deb
 PORTABLE_BUILD ?= build-portable
 DEBFLAGS_BUILD ?= build-debflags
 ENGINE_TARGETS = engine_harness_tests zoalab
+# make install builds the programs alone, in a tree of its own, so that the test tree keeps its tests.
+INSTALL_BUILD ?= build-install
 
-.PHONY: all deps build build-asan build-portable build-debflags run install uninstall package test clean fuzz
+.PHONY: all deps deps-build deps-package build build-asan build-portable build-debflags run install uninstall \
+  package test clean fuzz
 
 all: build
 
+# Every package of the build, the Debian package and the tests; deps-build only those the programs need.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh all
+
+deps-build:
+	@tools/install-deps.sh build
+
+deps-package:
+	@tools/install-deps.sh package
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -34,26 +44,34 @@ run: build
 	cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD)/shell/zoatrix" $(ARGS)
 
 # Installs the programs and tools (bin/), ZOA.RSC and the samples (share/zoatrix/), the menu entries, icons,
-# AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX).
-install: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
-	cmake --build $(BUILD) -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+# MIME type, AppStream data, manual pages and documentation under $(DESTDIR)$(PREFIX). Only the packages the
+# programs need are installed, and neither tests nor benchmarks are built.
+install: deps-build
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" \
+	  -DZOA_TESTS=OFF -DZOA_BENCH=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD)
 
-# Removes exactly what the last make install wrote ($(BUILD)/install_manifest.txt); give the same DESTDIR.
+# Removes exactly what the last make install wrote ($(INSTALL_BUILD)/install_manifest.txt); give the same DESTDIR.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+	DESTDIR="$(DESTDIR)" cmake --build $(INSTALL_BUILD) --target uninstall
 
 # The Debian package, from a build of its own (under /usr, optimised, hardened as Debian builds packages,
-# without tests): $(DEB_BUILD)/zoatrix_*.deb
+# without tests): $(DEB_BUILD)/zoatrix_*.deb. Reproducible: two builds of one commit give the same bytes
+# (tools/reproducible-deb.sh checks it). The package's times are those of the last commit, the compiler maps
+# the source folder to ".", the programs hold no path of the build tree, and the archive is made under umask
+# 022 (its members carry their modes).
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH
+package: deps-package
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZOA_BENCH=OFF -DZOA_TESTS=OFF \
+	  -DZOA_BUILD_TREE_DATA=OFF \
 	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" -DCMAKE_STRIP="$(CURDIR)/dist/deb-strip.sh"
 	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	cd $(DEB_BUILD) && umask 022 && cpack -G DEB
 
 build-portable: deps
 	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOA_PORTABLE=ON -DZOA_BENCH=OFF
@@ -80,4 +98,4 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(PORTABLE_BUILD) $(DEBFLAGS_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(INSTALL_BUILD) $(PORTABLE_BUILD) $(DEBFLAGS_BUILD) build-fuzz

@@ -8,6 +8,7 @@
 
 #include "platform/frame_scale.h"
 #include "platform/sdl_geometry.h"
+#include "platform/sdl_window_icon.h"
 #include "platform/sdl_x11.h"
 
 namespace {
@@ -191,6 +192,7 @@ int sdlVideoOpen(const char* title) {
     return -1;
   }
   SDL_SetWindowMinimumSize(sWindow, kMinWindowW, kMinWindowH);
+  sdlSetWindowIcon(sWindow, title);  // the window is made once (see rendererWindowFlag): it keeps its icons
   sFullscreen = 0;
   sSnapAt = 0;
   sFramesPresented = 0;

@@ -1,6 +1,8 @@
-// What SDL leaves to us on X11: a clean end when the display connection breaks, and whether a window
-// manager is there to make a window fullscreen.
+// What SDL leaves to us on X11: a clean end when the display connection breaks, whether a window manager is
+// there to make a window fullscreen, and icons of several sizes.
 #pragma once
+
+#include <cstdint>
 
 struct SDL_Window;
 
@@ -18,3 +20,7 @@ int sdlX11LacksFullscreenManager(SDL_Window* window);
 // and many virtual machines): OpenGL there is a software rasteriser in our own process, which costs more
 // memory and time than drawing the picture ourselves. 1 elsewhere, and when it does.
 int sdlX11DirectRendering();
+
+// On X11, sets the window's _NET_WM_ICON to `count` 32-bit values: for each icon its width, its height and
+// its pixels (0xAARRGGBB, row by row). Elsewhere nothing happens.
+void sdlX11SetIcons(SDL_Window* window, const uint32_t* values, int count);

@@ -5,11 +5,11 @@
 // Host options (--headless, --script FILE, --turbo) may come anywhere; --help and --version answer at once.
 // Exit status: 0 after a key (or when the window is closed), 1 after "There was an error." or the library
 // message, 2 for a wrong command line, 3 when a headless script ran out first.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "persist/regular_file.h"
 #include "platform/host.h"
 #include "platform/soundkit.h"
 #include "player/flic_file.h"
@@ -18,6 +18,18 @@
 #include "zoa_version.h"
 
 namespace {
+
+// After the player's own message, on standard error: the file and why it could not be used (missing,
+// unreadable, not a regular file), or `otherwise` when it opens but is unfit.
+void explainFile(const char* path, const char* otherwise) {
+  const char* why = nullptr;
+  std::FILE* probe = openRegularFile(path, &why);
+  if (probe != nullptr) {
+    std::fclose(probe);
+    why = otherwise;
+  }
+  std::fprintf(stderr, "reelshow: %s: %s\n", path, why);
+}
 
 PlayerMachine machine;
 FlicFile flic;
@@ -78,27 +90,6 @@ int answersAtOnce(int argc, char** argv) {
   return 0;
 }
 
-// What went wrong, for the terminal line that follows "There was an error.": the message itself names
-// neither the file nor the cause. `openErrno` is errno as the file's open left it.
-const char* failureReason(int status, int openErrno) {
-  switch (status) {
-    case kFlicCantOpen:
-      return openErrno != 0 ? std::strerror(openErrno) : "cannot be opened";
-    case kFlicNotFlic:
-      return "not a FLIC animation (FLI or FLC)";
-    case kFlicBadFrame:
-      return "a damaged frame (not a FLIC frame header)";
-    case kFlicReadFailed:
-      return "cannot be read (the file ends before its frames do)";
-    case kFlicNoMemory:
-      return "not enough memory for a frame";
-    case kFlicNoScreen:
-      return "the player's screen could not be set up";
-    default:
-      return "unknown failure";
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +113,7 @@ int main(int argc, char** argv) {
     kitOpen = 1;
     if (soundKitOpenLibrary(argv[1]) < 1) {
       std::printf("Error! Unable to open resource file!\n\n");
+      explainFile(argv[1], "not a resource library");
       closeSound();
       return 1;
     }
@@ -136,14 +128,14 @@ int main(int argc, char** argv) {
     tune = soundKitLoadElement(argv[2], &size);
     if (tune != nullptr) {
       soundKitPlayMidi(tune, size);  // a missing or unplayable tune: the animation plays without music
+    } else {
+      std::fprintf(stderr, "reelshow: %s: no such element in %s; the animation plays without music\n",
+                   argv[2], argv[1]);
     }
   }
   int status = openMachine(machine);
-  int openErrno = 0;
   if (status == 0) {
-    errno = 0;
     status = openFlic(flic, flicName);
-    openErrno = errno;
     if (status == 0) {
       flic.x = 0;
       flic.y = 0;
@@ -156,8 +148,14 @@ int main(int argc, char** argv) {
   hostClose();
   if (status < 0 && status != kFlicKeyPressed) {
     std::printf("reelshow: There was an error.\n");
-    std::fflush(stdout);
-    std::fprintf(stderr, "reelshow: %s: %s\n", flicName, failureReason(status, openErrno));
+    if (status == kFlicCantOpen) {
+      explainFile(flicName, "cannot be opened");
+    } else if (status == kFlicNotFlic || status == kFlicBadFrame || status == kFlicReadFailed) {
+      std::fprintf(stderr, "reelshow: %s: %s\n", flicName,
+                   status == kFlicNotFlic    ? "not an FLI or FLC animation"
+                   : status == kFlicBadFrame ? "a frame header is damaged"
+                                             : "the file is cut short or damaged");
+    }
     return 1;
   }
   return 0;
