@@ -4,11 +4,13 @@
 #
 #   bench/idle_cpu.sh [ZOATRIX] [SECONDS]      (DISPLAY must name a display, e.g. an Xvfb)
 #
-# States: the main screen (a mascot walks during the first half minute), a dialog waiting (World/Controls),
-# the quit question; each without an audio device, and the main screen once more with music playing into
-# SDL's dummy audio driver (so the synthesiser's share shows on its own). Renderers: SDL's software
-# renderer and OpenGL (llvmpipe where there is no graphics processor); the host picks by itself when
-# SDL_RENDER_DRIVER is not set, shown as "default".
+# States: the main screen (a mascot walks during the first half minute), the main screen once the mascot
+# has gone ("still", measured from 40 s on), a dialog waiting (World/Controls), the quit question; each
+# without an audio device, and the main screen once more with music playing into SDL's dummy audio driver
+# (so the synthesiser's share shows on its own). Renderers: "surface" (the host enlarges frames into the
+# window's pixels itself), SDL's software renderer and OpenGL (llvmpipe where there is no graphics
+# processor); the host picks by itself when SDL_RENDER_DRIVER is not set, shown as "default" (surface where
+# the display offers no direct rendering, as Xvfb does).
 set -eu
 ZOATRIX=${1:-build/shell/zoatrix}
 SECONDS_MEASURED=${2:-20}
@@ -21,7 +23,7 @@ ZOATRIX=$(cd "$(dirname "$ZOATRIX")" && pwd)/$(basename "$ZOATRIX")
 WORK=$(mktemp -d /tmp/zoatrix-idle-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 HZ=$(getconf CLK_TCK)
-HOLD=$((SECONDS_MEASURED * 1000 + SETTLE * 1000 + 60000))
+HOLD=$((SECONDS_MEASURED * 1000 + 40000 + 60000))
 
 # Scripts that bring the program into each state and then hold it there.
 printf 'key Esc\nwait %d\n' "$HOLD" >"$WORK/main.script"
@@ -38,14 +40,17 @@ measure() {  # renderer state audio
   renderer=$1
   state=$2
   audio=$3
+  settle=$SETTLE
+  script=$state
+  if [ "$state" = still ]; then settle=40; script=main; fi
   (
     cd "$WORK"
     if [ "$renderer" != default ]; then export SDL_RENDER_DRIVER="$renderer"; fi
     if [ "$audio" = music ]; then export SDL_AUDIODRIVER=dummy; else export SDL_AUDIODRIVER=none; fi
-    exec "$ZOATRIX" --script "$WORK/$state.script" >/dev/null 2>&1
+    exec "$ZOATRIX" --script "$WORK/$script.script" >/dev/null 2>&1
   ) &
   pid=$!
-  sleep "$SETTLE"
+  sleep "$settle"
   before=$(cpu_ticks "$pid")
   sleep "$SECONDS_MEASURED"
   after=$(cpu_ticks "$pid")
@@ -56,8 +61,8 @@ measure() {  # renderer state audio
 }
 
 echo "renderer  state   audio    CPU of one core over ${SECONDS_MEASURED} s"
-for renderer in ${RENDERERS:-software opengl default}; do
-  for state in main dialog quit; do
+for renderer in ${RENDERERS:-surface software opengl default}; do
+  for state in ${STATES:-main still dialog quit}; do
     measure "$renderer" "$state" none
   done
   measure "$renderer" main music

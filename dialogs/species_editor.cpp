@@ -1,7 +1,6 @@
 // The species editor and the Chromoscan inspector: drawing the panel and its event loop.
 #include "dialogs/species_editor.h"
 
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "dialogs/value_field.h"
 #include "persist/file_list.h"
 #include "persist/file_names.h"
+#include "persist/file_texts.h"
 #include "persist/species_file.h"
 #include "platform/keyboard.h"
 #include "sim/services.h"
@@ -315,13 +315,13 @@ int confirmOverwrite(EditorPanel& e) {
 }
 
 void saveRecord(EditorPanel& e) {
-  for (int i = 0; i < fileCount; i++) {
-    // Names choose files without regard to case, so the question comes for any spelling of the name. An
-    // installed sample is never written (saving goes into the current directory): no question for it.
-    if (fileFromSamples[i] == 0 && strcasecmp(fileNames[i], e.record->speciesName) == 0 &&
-        !confirmOverwrite(e)) {
-      return;
-    }
+  // The question comes whenever a species file of that name is there to be replaced: one in the working
+  // folder (names match without regard to case), or an installed sample, which the saved file would hide
+  // from every later load. The folder itself is asked, not the file list, which may be older than the
+  // folder (the Chromoscan shows no list).
+  char path[kMaxPathLength];
+  if (findDataFile(e.record->speciesName, kSpeciesExtension, path, sizeof path) == 0 && !confirmOverwrite(e)) {
+    return;
   }
   e.save.drawPressed();
   mouse.setShape(kBusyPointer);

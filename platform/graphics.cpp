@@ -39,6 +39,18 @@ GfxClip gfxClip() {
 }
 
 // ---- pages ------------------------------------------------------------------------------------------------
+constexpr uint64_t kRetraceHz = 70;
+// A run's flip that comes at most this long after the retrace it was due at still shows there.
+constexpr uint64_t kFlipGraceMicros = 7000;
+static uint64_t flipCount = 0;  // flips of runs since the host opened, for measurements
+static uint64_t firstFlipAt = 0;
+static uint64_t lastFlipAt = 0;
+
+// The host time (µs) at which 70 Hz retrace `index` begins.
+static uint64_t retraceStart(uint64_t index) {
+  return (index * 1000000 + kRetraceHz - 1) / kRetraceHz;
+}
+
 void gfxSetActivePage(int page) {
   if (page >= 0 && page < kPageCount) {
     gMachine.activePage = page;
@@ -56,18 +68,39 @@ void gfxSetVisualPage(int page) {
   if (gMachine.flipPacing && gHost != nullptr && !gHostOptions.turbo) {
     // The flip of a run shows at the next 70 Hz retrace, and the run waits for it.
     uint64_t now = gHost->nowMicros();
-    uint64_t next = (now * 70 / 1000000 + 1) * 1000000;
-    next = (next + 69) / 70;
-    if (next > now) {
-      gHost->sleepMicros(next - now);
+    uint64_t retrace = now * kRetraceHz / 1000000 + 1;
+    uint64_t due = gMachine.flipRetrace;  // the retrace after the previous flip's
+    if (due != 0 && retrace == due + 1 && now < retraceStart(due) + kFlipGraceMicros) {
+      // That retrace passed a moment ago: the tick was ready in time, but the wake-up from the previous
+      // flip's wait came late (a busy machine). It still shows there; waiting for the next retrace
+      // would lose a whole slot for every late wake-up.
+      retrace = due;
+    }
+    uint64_t at = retraceStart(retrace);
+    if (at > now) {
+      gHost->sleepMicros(at - now);
     }
   }
   gMachine.visualPage = page;
   gMachine.frameDirty = 1;
   if (gHost != nullptr) {
-    gMachine.flipRetrace = gHost->nowMicros() * 70 / 1000000 + 1;
+    uint64_t now = gHost->nowMicros();
+    gMachine.flipRetrace = now * kRetraceHz / 1000000 + 1;
+    if (gMachine.flipPacing) {
+      if (flipCount == 0) {
+        firstFlipAt = now;
+      }
+      flipCount++;
+      lastFlipAt = now;
+    }
     gHost->pump();
   }
+}
+
+void runFlipStats(uint64_t* count, uint64_t* firstMicros, uint64_t* lastMicros) {
+  *count = flipCount;
+  *firstMicros = firstFlipAt;
+  *lastMicros = lastFlipAt;
 }
 
 int gfxFrameWillShow() {

@@ -169,12 +169,13 @@ void platformPoll() {
   gMachine.countdownEndedSincePoll = 0;
 }
 
-uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros) {
-  uint64_t wait = quietPolls > kIdleQuietPolls ? kIdleLongWaitMicros : kIdleShortWaitMicros;
-  if (dueMicros <= nowMicros) {
+uint64_t idleWaitMicros(int unseen, uint64_t nowMicros, uint64_t dueMicros, uint64_t tickStartMicros,
+                        uint64_t nextTickMicros) {
+  if (unseen && nowMicros - tickStartMicros < kUnseenTickMicros) {
     return 0;
   }
-  return dueMicros - nowMicros < wait ? dueMicros - nowMicros : wait;
+  uint64_t until = nextTickMicros < dueMicros ? nextTickMicros : dueMicros;
+  return until > nowMicros ? until - nowMicros : 0;
 }
 
 void hostEndProgram(int status) {

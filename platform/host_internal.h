@@ -42,6 +42,7 @@ struct MachineState {
   int drawnSincePoll;  // set by every drawing call; an input poll clears it
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
   uint64_t inputReads;  // counts the program's reads of the keyboard and the mouse (the hang watchdog's)
+  uint64_t readsAtInput;  // inputReads when the last input (move, button, key) arrived
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
   int countdownEndedSincePoll;  // a countdown ran out since the last input poll; an input poll clears it
 
@@ -50,12 +51,22 @@ struct MachineState {
   int64_t countdownUnits;       // sound-kit countdown, in thirds of a microsecond
   uint64_t countdownTickIndex;  // the 300 Hz tick (counted from host open) at which the countdown started
   int countdownActive;
+  // How late the host noticed that the last countdown ran out (µs), and when; forgiven to the next one
+  // started at once (see countdownStart).
+  uint64_t countdownLateMicros;
+  uint64_t countdownNoticedAt;
+  // The BIOS tick (counted from host open) the program last read with tickCount, + 1; 0 never.
+  uint64_t tickReadIndex;
 };
 extern MachineState gMachine;
 
 // Puts the machine in its power-on state (pages black, pointer hidden at the centre with the arrow shape,
 // empty keyboard buffer). Called by hostOpen.
 void machineReset();
+
+// The flips of runs (paced or turbo) since the program started: how many, and the host times (µs) of the
+// first and the last. For measurements of the tick rate.
+void runFlipStats(uint64_t* count, uint64_t* firstMicros, uint64_t* lastMicros);
 
 // Input from the hosts.
 void machineMouseMove(int x, int y);            // clamped to the screen
@@ -132,6 +143,9 @@ class Host {
       pollStep();
     }
   }
+  // 1 when the host's waits end late on a busy machine (real sleeps): a countdown the program starts at
+  // once after the previous one ran out then counts from that one's end, not from the late wake-up.
+  virtual int wakesLate() { return 0; }
   // 1 when the mix reaches an output: an audio device (SDL), or the in-memory rendering (headless).
   virtual int audioPresent() { return 1; }
   // The BIOS tick count at open: the real time of day, or a fixed value on the headless host.
@@ -145,15 +159,27 @@ Host* createSdlHost();  // nullptr when this build has no SDL host
 extern Host* gHost;  // the open host, or nullptr
 extern HostOptions gHostOptions;
 
-// How long an idle poll of the SDL host may wait for input, in microseconds: quietPolls is the number of
-// polls in a row (this one included) that found no input and followed no drawing. The first few give the
-// processor away briefly; a longer quiet waits longer (input still ends the wait at once). The wait never
-// reaches past dueMicros, the next moment the host has something to do (a presentation, a script line);
-// 0 when that moment has come.
-constexpr uint64_t kIdleShortWaitMicros = 1000;
-constexpr uint64_t kIdleLongWaitMicros = 4000;
-constexpr int kIdleQuietPolls = 8;  // quiet polls in a row before the waits grow long
-uint64_t idleWaitMicros(int quietPolls, uint64_t nowMicros, uint64_t dueMicros);
+// How long a quiet poll of the SDL host (no input, nothing drawn since the previous poll) may wait for
+// input, in microseconds. Input ends the wait at once. Without input the program can see only the clock
+// change (see tickUnseen), so the wait lasts until the next BIOS tick begins (nextTickMicros), and never
+// past dueMicros, the next moment the host has something to do (a presentation, a script line, the end
+// of a pause); 0 when that moment has come. When the tick that began at tickStartMicros is still unseen by
+// a program that reads the clock, the poll does not wait for the first kUnseenTickMicros of it, so that
+// its loop reaches the clock at once (a loop that takes longer than that waits again).
+constexpr uint64_t kUnseenTickMicros = 10000;
+uint64_t idleWaitMicros(int unseen, uint64_t nowMicros, uint64_t dueMicros, uint64_t tickStartMicros,
+                        uint64_t nextTickMicros);
+
+// What the program can see change while no input comes: the BIOS tick count moves on at the start of each
+// tick (about every 55 ms), and a countdown ends. A quiet poll of a program that has read the current tick
+// (or does not read the clock in this loop at all) may therefore wait until the next tick begins; one whose
+// program reads the clock but has not seen the tick that has just begun must not wait, so that the pass
+// of its loop reaches its clock read at once.
+// 1 when the program has read the clock in the previous tick but not yet in the current one.
+int tickUnseen(uint64_t nowMicros);
+// The host times (µs) at which the current BIOS tick began and the next one begins.
+uint64_t tickStartMicros(uint64_t nowMicros);
+uint64_t nextTickMicros(uint64_t nowMicros);
 
 // The host time (µs) at which the sound kit's running countdown ends; UINT64_MAX when none runs. A host
 // that waits for input while a pause runs wakes by then, so that pauses last what they say.
@@ -182,8 +208,9 @@ int scriptLoad(const char* path);
 int scriptLoadText(const char* text, const char* source);
 int scriptActive();  // 1 while a script is loaded
 // Acts on every script line due at or before nowMicros. Returns 0 while lines remain, 1 when the script
-// has run out (its last line has acted and its last wait has passed), -1 when a line failed (a shot that
-// could not be written; message given).
+// has run out (its last line has acted, its last wait has passed, and the program has taken every key
+// the script typed and read its input again since: a last `key Esc` is acted on before the script ends),
+// -1 when a line failed (a shot that could not be written; message given).
 int scriptAdvance(uint64_t nowMicros);
 // The host time at which the next line is due (UINT64_MAX when none is waiting).
 uint64_t scriptNextDue();

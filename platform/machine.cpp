@@ -33,6 +33,7 @@ void machineMouseMove(int x, int y) {
     gMachine.mouseX = x;
     gMachine.mouseY = y;
     gMachine.inputSincePoll = 1;
+    gMachine.readsAtInput = gMachine.inputReads;
     gMachine.frameDirty = 1;
   }
 }
@@ -49,10 +50,12 @@ void machineMouseButton(int button, int down) {
     gMachine.buttons &= static_cast<uint16_t>(~bit);
   }
   gMachine.inputSincePoll = 1;
+  gMachine.readsAtInput = gMachine.inputReads;
 }
 
 int machineKeyPush(uint8_t ascii, uint8_t scan) {
   gMachine.inputSincePoll = 1;
+  gMachine.readsAtInput = gMachine.inputReads;
   if (gMachine.keyCount >= kKeyBufferSize) {
     speakerBell();
     return -1;

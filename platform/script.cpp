@@ -41,12 +41,18 @@ struct ScriptState {
   int pressPending;    // a click's button not yet down (the pointer has just moved): 0 none, 1 left, 2 right
   int releasePending;  // a click's button still held: 0 none, 1 left, 2 right
   int active;
+  // After the last line: 1 once the keyboard buffer was seen empty, with the program's input reads then.
+  int keysTaken;
+  uint64_t readsWhenTaken;
+  uint64_t ranOutAt;  // host time when the last line had acted
 };
 
 ScriptState script;
 
 constexpr uint64_t kClickHoldMicros = 50000;
-constexpr uint64_t kClickApproachMicros = 20000;  // a click that moves the pointer presses this much later
+constexpr uint64_t kClickApproachMicros = 20000;
+// How long the end of a script waits for the program to act on its last lines' input.
+constexpr uint64_t kLastInputMicros = 10000000;  // a click that moves the pointer presses this much later
 
 }  // namespace
 
@@ -212,6 +218,8 @@ int scriptLoadText(const char* text, const char* source) {
   script.pressPending = 0;
   script.releasePending = 0;
   script.active = 1;
+  script.keysTaken = 0;
+  script.readsWhenTaken = 0;
   return 0;
 }
 
@@ -271,9 +279,36 @@ static int takeShot(const ScriptLine& line, uint64_t now) {
   return 0;
 }
 
+// The script has run out once the input of its last lines has been acted on: the program has taken every
+// key they typed and has read its input again since (it handled them and waits for more). Until then
+// nothing is due at any time: the host waits for the program.
+static int lastLineActedOn(uint64_t now) {
+  if (script.dueAt != UINT64_MAX) {
+    script.dueAt = UINT64_MAX;
+    script.ranOutAt = now;
+  }
+  if (now - script.ranOutAt >= kLastInputMicros) {
+    return 1;  // a program that leaves its keys unread for so long is not waited for
+  }
+  if (gMachine.keyCount > 0 || gMachine.pendingScan >= 0) {
+    script.keysTaken = 0;
+    return 0;
+  }
+  if (!script.keysTaken) {
+    script.keysTaken = 1;
+    script.readsWhenTaken = gMachine.inputReads;
+    return 0;
+  }
+  return gMachine.inputReads != script.readsWhenTaken ? 1 : 0;
+}
+
 int scriptAdvance(uint64_t now) {
   if (!script.active) {
     return 0;
+  }
+  if (script.next >= script.lines.size() && script.pressPending == 0 && script.releasePending == 0 &&
+      script.dueAt == UINT64_MAX) {
+    return lastLineActedOn(now);
   }
   for (;;) {
     if (now < script.dueAt) {
@@ -293,7 +328,7 @@ int scriptAdvance(uint64_t now) {
       script.releasePending = 0;
     }
     if (script.next >= script.lines.size()) {
-      return 1;
+      return lastLineActedOn(now);
     }
     const ScriptLine& line = script.lines[script.next++];
     switch (line.op) {

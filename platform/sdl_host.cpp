@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/held_click.h"
 #include "platform/host_internal.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_keymap.h"
@@ -37,7 +38,6 @@ int sWarpX = 0;
 int sWarpY = 0;
 uint64_t sLastEventPump = 0;
 int sEventsWaiting = 1;      // an event wait saw input: the next pump fetches events whatever the time
-int sQuietPolls = 0;         // input polls in a row that found no input and followed no drawing
 uint64_t sPendingSince = 0;  // host time + 1 when a presentation became pending; 0 none
 // The frame being composed and the one the window shows: a composed frame equal to the shown one is not
 // presented again (hiding and showing the pointer around a drawing often changes nothing visible).
@@ -79,37 +79,42 @@ int machineButton(uint8_t sdlButton) {
   return -1;
 }
 
-// A click is held down for the program at least this long: a quick tap whose press and release arrive in
-// one batch of window events would otherwise come and go between two polls, unseen by a program that
-// asks "is the button down now?".
-constexpr uint64_t kMinimumPressMicros = 40000;
-uint64_t sPressedAt[2] = {0, 0};
-int sReleasePending[2] = {0, 0};
+// A quick click is held down until the program has had time to see it (held_click.h). While a release is
+// held back the host's polls do not wait: a program that polls between waits would otherwise see the
+// press in only one or two of its reads, and a tap could fall between the reads that matter.
+HeldClick sClicks[2] = {};
 
 void pressButton(int button, int down, uint64_t now) {
+  HeldClick& click = sClicks[button];
   if (down) {
-    if (sReleasePending[button]) {
-      sReleasePending[button] = 0;
+    if (click.releasePending) {
+      click.releasePending = 0;
       machineMouseButton(button, 0);
     }
-    sPressedAt[button] = now;
+    heldClickPress(&click, now, gMachine.inputReads);
     machineMouseButton(button, 1);
-  } else if (now - sPressedAt[button] < kMinimumPressMicros) {
-    sReleasePending[button] = 1;
-  } else {
-    sReleasePending[button] = 0;
+  } else if (heldClickRelease(&click, now, gMachine.inputReads)) {
     machineMouseButton(button, 0);
   }
 }
 
-// Releases held back by pressButton, once their press has been seen long enough.
+// Releases held back by pressButton, once the program has seen their press long enough.
 void releaseHeldClicks(uint64_t now) {
   for (int button = 0; button < 2; button++) {
-    if (sReleasePending[button] && now - sPressedAt[button] >= kMinimumPressMicros) {
-      sReleasePending[button] = 0;
+    if (heldClickReleaseDue(&sClicks[button], now, gMachine.inputReads)) {
       machineMouseButton(button, 0);
     }
   }
+}
+
+// 1 while a run polls outside a pause: the run is paced by its flips (or by nothing in turbo), and a
+// wait in its polls would only make a tick miss its retrace.
+int runPoll() {
+  return (gMachine.flipPacing && !gMachine.countdownActive) ? 1 : 0;
+}
+
+int releaseHeldBack() {
+  return (sClicks[0].releasePending || sClicks[1].releasePending) ? 1 : 0;
 }
 
 // A keypad cursor key held back until the end of the event batch: text from the same press cancels it.
@@ -240,7 +245,7 @@ int presentPending(uint64_t now) {
 
 // The next moment the host has something to do by itself: a pending presentation (at the start of the
 // next refresh period, or now), the end of a pointer's hide grace, a script line, the end of a running
-// pause, a held-back release. UINT64_MAX when none.
+// pause; now while a quick click's release is held back. UINT64_MAX when none.
 uint64_t nextHostDue(uint64_t now) {
   uint64_t due = UINT64_MAX;
   if (presentPending(now)) {
@@ -259,10 +264,8 @@ uint64_t nextHostDue(uint64_t now) {
   if (countdownEndMicros() < due) {
     due = countdownEndMicros();  // a pause ends on time, not at the end of a longer wait
   }
-  for (int button = 0; button < 2; button++) {
-    if (sReleasePending[button] && sPressedAt[button] + kMinimumPressMicros < due) {
-      due = sPressedAt[button] + kMinimumPressMicros;  // a quick click's held-back release
-    }
+  if (releaseHeldBack()) {
+    due = now;  // a quick click is held: the program polls at full speed until it has seen it
   }
   return due;
 }
@@ -281,6 +284,26 @@ void reportFirstPicture(const uint32_t* frame, int pixels) {
       return;
     }
   }
+}
+
+// With ZOA_TIMING in the environment: how many ticks a second the runs made (a flip a tick), measured
+// from the first flip of a run to the last.
+void reportRunPace() {
+  if (SDL_getenv("ZOA_TIMING") == nullptr) {
+    return;
+  }
+  uint64_t count = 0;
+  uint64_t first = 0;
+  uint64_t last = 0;
+  runFlipStats(&count, &first, &last);
+  if (count < 2 || last <= first) {
+    return;
+  }
+  double seconds = static_cast<double>(last - first) / 1e6;
+  std::fprintf(stderr, "%s: %llu run frames in %.2f s: %.1f a second; %ld pictures presented\n",
+               gHostOptions.title.c_str(),
+               static_cast<unsigned long long>(count), seconds, static_cast<double>(count - 1) / seconds,
+               sdlVideoFramesPresented());
 }
 
 // At most one picture per display refresh, and only when it changed; never waits for the display.
@@ -361,7 +384,7 @@ class SdlHost : public Host {
     sDisplayGone = 0;
     sdlVideoWatchConnection(displayLost);
     pacerReset(&sPacer, sdlVideoRefreshRate());
-    sdlAudioOpen();  // without a device the program runs silent
+    sdlAudioOpen(options.title.c_str());  // without a device the program runs silent
     SDL_StartTextInput();
     sWindowDirty = 1;
     sGraceEnds = 0;
@@ -369,7 +392,6 @@ class SdlHost : public Host {
     sWarpPending = 0;
     sLastEventPump = 0;
     sEventsWaiting = 1;
-    sQuietPolls = 0;
     sPendingSince = 0;
     sShownW = 0;
     sShownH = 0;
@@ -382,6 +404,7 @@ class SdlHost : public Host {
     if (!sSdlUp) {
       return;
     }
+    reportRunPace();
     if (sDisplayGone) {
       sdlAudioClose();  // the rest of SDL would talk to the lost display
       sSdlUp = 0;
@@ -433,23 +456,24 @@ class SdlHost : public Host {
 
   void sleepMicros(uint64_t us) override { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
 
-  void idle() override { waitQuietly(1); }
+  void idle() override { waitQuietly(); }
 
   // Only a poll that found no input and followed no drawing waits: a loop that draws (a run, above all a
   // turbo run) never sleeps in its polls, and one that input keeps busy answers at once.
   void pollEnded(int input, int drawn) override {
     // A pause that has just ended lets the program go on: the poll after it (the state of a held button,
-    // say) must not wait. A turbo run is limited by the processor alone: its polls never wait (its pauses
-    // still do).
-    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll()) {
-      sQuietPolls = 0;
+    // say) must not wait. A run's polls never wait (its pauses still do): its flips pace it, or nothing
+    // in turbo. Input is followed as the DOS program followed it, by polling at full speed: while a
+    // button is down, and until the program has read its input a few passes' worth of times since the
+    // last input arrived (a loop that asks for several buttons in turn sees a press in every pass).
+    if (input || drawn || gMachine.countdownEndedSincePoll || runPoll() || gMachine.buttons != 0 ||
+        gMachine.inputReads - gMachine.readsAtInput < kMinimumPressReads) {
       return;
     }
-    if (sQuietPolls < kIdleQuietPolls + 1) {
-      ++sQuietPolls;
-    }
-    waitQuietly(sQuietPolls);
+    waitQuietly();
   }
+
+  int wakesLate() override { return 1; }
 
   int audioPresent() override { return sdlAudioPresent(); }
 
@@ -458,15 +482,16 @@ class SdlHost : public Host {
   int isHeadless() override { return 0; }
 
  private:
-  // Waits for input, at most until the host has something to do by itself (see idleWaitMicros). Whole
-  // milliseconds wait in SDL's event wait, which input ends at once; the event it returns is handled here,
-  // and the rest of the queue by the next pump.
-  void waitQuietly(int quietPolls) {
+  // Waits for input, at most until the clock moves on or the host has something to do by itself (see
+  // idleWaitMicros). Whole milliseconds wait in SDL's event wait, which input ends at once; the event it
+  // returns is handled here, and the rest of the queue by the next pump.
+  void waitQuietly() {
     if (!sSdlUp || sDisplayGone) {
       return;
     }
     uint64_t now = nowMicros();
-    uint64_t wait = idleWaitMicros(quietPolls, now, nextHostDue(now));
+    uint64_t wait =
+        idleWaitMicros(tickUnseen(now), now, nextHostDue(now), tickStartMicros(now), nextTickMicros(now));
     if (wait >= 1000) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, static_cast<int>(wait / 1000)) == 1) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/frame_scale.h"
 #include "platform/sdl_geometry.h"
 #include "platform/sdl_window_icon.h"
 #include "platform/sdl_x11.h"
@@ -34,6 +35,9 @@ int sFullscreen = 0;
 SDL_Rect sWindowed = {0, 0, 0, 0};
 uint64_t sSnapAt = 0;  // 0: no snap due
 long sFramesPresented = 0;
+// 1: no renderer; frames are enlarged by our own code straight into the window's pixels (where OpenGL would
+// be a software rasteriser in our process: less memory, and less time a frame than SDL's renderers there).
+int sSurfaceMode = 0;
 
 void destroyTexture(SDL_Texture** texture) {
   if (*texture != nullptr) {
@@ -132,24 +136,75 @@ SdlArea windowArea() {
   return sdlLetterbox(w, h);
 }
 
+// The window flag the renderer SDL will choose needs: an OpenGL renderer on a window made without
+// SDL_WINDOW_OPENGL makes SDL destroy the window and create it again, which the user sees as a flash and
+// which leaves a dead window behind for anyone looking for ours.
+uint32_t rendererWindowFlag() {
+  if (sSurfaceMode) {
+    return 0;
+  }
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_RendererInfo info;
+  const char* name = nullptr;
+  if (wanted != nullptr && wanted[0] != 0) {
+    name = wanted;
+  } else if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0) {
+    name = info.name;  // SDL tries its drivers in this order and takes the first that works
+  }
+  return (name != nullptr && SDL_strncasecmp(name, "opengl", 6) == 0) ? SDL_WINDOW_OPENGL : 0;
+}
+
+// The window's own pixels, when they take our frames as they are (32 bits, red in the third byte).
+SDL_Surface* windowPixels() {
+  SDL_Surface* surface = SDL_GetWindowSurface(sWindow);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+      surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu) {
+    return nullptr;
+  }
+  return surface;
+}
+
+// Surface mode: SDL_RENDER_DRIVER=surface, or no renderer asked for and no direct rendering on the display.
+int wantsSurfaceMode() {
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (wanted != nullptr && wanted[0] != 0) {
+    return SDL_strcasecmp(wanted, "surface") == 0 ? 1 : 0;
+  }
+  return sdlX11DirectRendering() ? 0 : 1;
+}
+
 }  // namespace
 
 int sdlVideoOpen(const char* title) {
   // A comfortable first size: 1.5 times 640 x 480 where the desktop has room, else 640 x 480.
   int w = 640;
   int h = 480;
+  sSurfaceMode = wantsSurfaceMode();
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1000 && usable.h >= 760) {
     w = 960;
     h = 720;
   }
   sWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | rendererWindowFlag());
   if (sWindow == nullptr) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", title, SDL_GetError());
     return -1;
   }
   SDL_SetWindowMinimumSize(sWindow, kMinWindowW, kMinWindowH);
+  sdlSetWindowIcon(sWindow, title);  // the window is made once (see rendererWindowFlag): it keeps its icons
+  sFullscreen = 0;
+  sSnapAt = 0;
+  sFramesPresented = 0;
+  if (sSurfaceMode) {
+    // SDL would otherwise back the window's pixels with an OpenGL texture: the very rasteriser avoided.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (sSurfaceMode && windowPixels() != nullptr) {
+    SDL_ShowCursor(SDL_DISABLE);  // the program's own pointer is drawn on the picture
+    return 0;
+  }
+  sSurfaceMode = 0;
   // No vsync: presenting must never make the program's drawing wait.
   sRenderer = SDL_CreateRenderer(sWindow, -1, SDL_RENDERER_ACCELERATED);
   if (sRenderer == nullptr) {
@@ -174,11 +229,6 @@ int sdlVideoOpen(const char* title) {
     sSharpScaling = rendererIsSoftware(info) ? 0 : 1;
   }
   SDL_ShowCursor(SDL_DISABLE);  // the program's own pointer is drawn on the picture
-  // After the renderer, which may have made the window again (for OpenGL) with SDL's single icon.
-  sdlSetWindowIcon(sWindow, title);
-  sFullscreen = 0;
-  sSnapAt = 0;
-  sFramesPresented = 0;
   return 0;
 }
 
@@ -204,6 +254,21 @@ int sdlVideoIsOpen() {
 }
 
 void sdlVideoPresent(const uint32_t* argb, int w, int h) {
+  if (sSurfaceMode) {
+    SDL_Surface* surface = sWindow != nullptr && w >= 1 && h >= 1 ? windowPixels() : nullptr;
+    if (surface == nullptr || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+      return;
+    }
+    SdlArea area = sdlLetterbox(surface->w, surface->h);
+    scaleFrameNearest(argb, w, h, static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                      area.x, area.y, area.w, area.h);
+    if (SDL_MUSTLOCK(surface)) {
+      SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurface(sWindow);
+    ++sFramesPresented;
+    return;
+  }
   if (sRenderer == nullptr || w < 1 || h < 1 || ensureFrameTexture(w, h) != 0) {
     return;
   }
@@ -338,6 +403,9 @@ int sdlVideoRefreshRate() {
 }
 
 const char* sdlVideoRendererName() {
+  if (sSurfaceMode && sWindow != nullptr) {
+    return "surface";
+  }
   SDL_RendererInfo info;
   if (sRenderer == nullptr || SDL_GetRendererInfo(sRenderer, &info) != 0 || info.name == nullptr) {
     return "";

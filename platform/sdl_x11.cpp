@@ -161,3 +161,27 @@ int sdlX11LacksFullscreenManager(SDL_Window*) {
 }
 
 #endif
+
+int sdlX11DirectRendering() {
+#ifdef ZOA_HAVE_X11
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) {
+    return 1;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    return 1;
+  }
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  int direct = (XQueryExtension(d, "DRI3", &opcode, &event, &error) ||
+                XQueryExtension(d, "DRI2", &opcode, &event, &error))
+                   ? 1
+                   : 0;
+  XCloseDisplay(d);
+  return direct;
+#else
+  return 1;
+#endif
+}

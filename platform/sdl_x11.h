@@ -16,6 +16,11 @@ void sdlX11WatchConnection(SDL_Window* window, void (*lost)());
 // it for the display's size. 0 elsewhere, and when one does.
 int sdlX11LacksFullscreenManager(SDL_Window* window);
 
+// 0 when SDL draws on X11 and the X server offers no direct rendering (neither DRI3 nor DRI2, as in Xvfb
+// and many virtual machines): OpenGL there is a software rasteriser in our own process, which costs more
+// memory and time than drawing the picture ourselves. 1 elsewhere, and when it does.
+int sdlX11DirectRendering();
+
 // On X11, sets the window's _NET_WM_ICON to `count` 32-bit values: for each icon its width, its height and
 // its pixels (0xAARRGGBB, row by row). Elsewhere nothing happens.
 void sdlX11SetIcons(SDL_Window* window, const uint32_t* values, int count);

@@ -272,3 +272,16 @@ TEST_F(SpeciesEditorTest, ListArrowsScrollAndASavedNameIsShownAsTheSixthRow) {
   EXPECT_EQ(fileListSelected, 9);
   EXPECT_EQ(fileListTop, 4);
 }
+
+// With the installed samples: saving under a sample's name would hide that sample from every later load.
+using SpeciesSaveOverSampleTest = ProgramTest;
+
+TEST_F(SpeciesSaveOverSampleTest, SavingUnderASamplesNameAsksFirst) {
+  const std::string save = std::string(kOpenSlot0) + rename("HUNTERS") + kSave + "wait 400\nshot asked.png\n";
+  ASSERT_EQ(runProgram(save + "key n\nwait 300\n" + kDone + kQuit), 0);
+  EXPECT_EQ(shotPixel("asked.png", 101, 19), paletteRgb(4));
+  EXPECT_FALSE(fileExists("HUNTERS.SPC"));
+
+  ASSERT_EQ(runProgram(save + "key y\nwait 400\n" + kDone + kQuit), 0);
+  EXPECT_TRUE(fileExists("HUNTERS.SPC"));
+}

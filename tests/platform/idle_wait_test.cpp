@@ -1,5 +1,5 @@
-// How long a quiet input poll of the window host waits: short at first, longer in a long quiet, never past
-// the next moment the host has something to do.
+// How long a quiet input poll of the window host waits: until the clock moves on, never past the next moment
+// the host has something to do, and not at all while the program has yet to see a tick that has just begun.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,36 +8,43 @@
 
 namespace {
 
-TEST(IdleWait, GrowsWithTheQuietAndStopsAtTheNextDueMoment) {
+TEST(IdleWait, LastsUntilTheNextTickOrTheNextDueMoment) {
   constexpr uint64_t kNone = UINT64_MAX;
+  // A tick from 100000 to 154925 µs.
+  constexpr uint64_t kStart = 100000;
+  constexpr uint64_t kNext = 154925;
   struct {
-    int quietPolls;
+    int unseen;
     uint64_t now;
     uint64_t due;
     uint64_t expected;
   } cases[] = {
-      {1, 5000, kNone, kIdleShortWaitMicros},                   // the first quiet poll: a short wait
-      {kIdleQuietPolls, 5000, kNone, kIdleShortWaitMicros},     // still short up to the threshold
-      {kIdleQuietPolls + 1, 5000, kNone, kIdleLongWaitMicros},  // a long quiet: a longer wait
-      {kIdleQuietPolls + 1, 5000, 6500, 1500},                  // a presentation due in 1.5 ms
-      {1, 5000, 5400, 400},                                     // due sooner than the short wait
-      {kIdleQuietPolls + 1, 5000, 5000, 0},                     // due now: no wait at all
-      {kIdleQuietPolls + 1, 5000, 3000, 0},                     // overdue: no wait at all
-      {1, 0, kNone, kIdleShortWaitMicros},                      // the host's first moment
+      {0, 120000, kNone, kNext - 120000},        // the tick was seen: wait for the next one
+      {0, 120000, 121500, 1500},                 // a presentation due in 1.5 ms comes first
+      {0, 120000, 120000, 0},                    // due now: no wait at all
+      {0, 120000, 90000, 0},                     // overdue: no wait at all
+      {1, kStart, kNone, 0},                     // a tick that has just begun, not yet read: go on
+      {1, kStart + kUnseenTickMicros - 1, kNone, 0},
+      {1, kStart + kUnseenTickMicros, kNone, kNext - kStart - kUnseenTickMicros},  // a loop that reads late
+      {0, kNext, kNone, 0},                      // the next tick has begun
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(idleWaitMicros(c.quietPolls, c.now, c.due), c.expected)
-        << "quiet " << c.quietPolls << " now " << c.now << " due " << c.due;
+    EXPECT_EQ(idleWaitMicros(c.unseen, c.now, c.due, kStart, kNext), c.expected)
+        << "unseen " << c.unseen << " now " << c.now << " due " << c.due;
   }
 }
 
-TEST(IdleWait, AWaitNeverDelaysAPresentationBeyondOneRefresh) {
-  // Whatever the quiet, the wait ends by the start of the next 70 Hz period when a frame is pending.
-  for (uint64_t now = 0; now < 100000; now += 37) {
-    uint64_t nextPeriod = ((now * 70 / 1000000 + 1) * 1000000 + 69) / 70;
-    uint64_t wait = idleWaitMicros(kIdleQuietPolls + 5, now, nextPeriod);
-    EXPECT_LE(now + wait, nextPeriod);
-    EXPECT_LE(wait, kIdleLongWaitMicros);
+TEST(IdleWait, TheTicksFollowTheBiosRate) {
+  // 18.2065 ticks a second: every tick starts where the previous ends, about 54.9 ms later.
+  uint64_t start = tickStartMicros(0);
+  EXPECT_EQ(start, 0u);
+  for (int i = 0; i < 1000; i++) {
+    uint64_t next = nextTickMicros(start);
+    EXPECT_GE(next - start, 54925u);
+    EXPECT_LE(next - start, 54926u);
+    EXPECT_EQ(tickStartMicros(next), next);
+    EXPECT_EQ(tickStartMicros(next - 1), start);
+    start = next;
   }
 }
 

@@ -180,6 +180,31 @@ TEST_F(HeadlessRun, ScriptRunningOutEndsTheProgramWithStatus3AfterTheShot) {
   std::remove(script.c_str());
 }
 
+// A program that reads its keys and says which it acted on.
+[[noreturn]] void runKeyReader(const std::string& scriptPath) {
+  HostOptions options;
+  options.headless = true;
+  options.scriptPath = scriptPath;
+  if (hostOpen(options) != 0) {
+    std::exit(9);
+  }
+  for (;;) {
+    if (keyWaiting()) {
+      std::fprintf(stderr, "acted on %c\n", keyRead());
+    }
+  }
+}
+
+TEST_F(HeadlessRun, AScriptEndingInAKeyRunsOutOnlyAfterTheProgramActedOnIt) {
+  std::string script = tempPath("lastkey.txt");
+  writeFile(script, "wait 100\nkey q\n");
+  EXPECT_EXIT(runKeyReader(script), ::testing::ExitedWithCode(3), "acted on q");
+  // A program that never reads its keys is not waited for for ever.
+  writeFile(script, "wait 100\nkey q\n");
+  EXPECT_EXIT(runScripted(script), ::testing::ExitedWithCode(3), "shutdown handler ran");
+  std::remove(script.c_str());
+}
+
 TEST_F(HeadlessRun, ProgramThatNeverEndsStopsAtTheRunLimit) {
   std::string script = tempPath("forever.txt");
   writeFile(script, "wait 100000000\n");

@@ -1,6 +1,6 @@
 # The SDL host: its key map, geometry and pacing as unit tests, and the real host in a window under Xvfb.
 zoa_add_test_suite(sdl_host_tests SOURCES sdl_keymap_test.cpp sdl_geometry_test.cpp sdl_pacing_test.cpp
-                   idle_wait_test.cpp
+                   idle_wait_test.cpp held_click_test.cpp frame_scale_test.cpp
                    LIBS zoa_platform)
 
 # A small program on the real host, also for looking at the window by hand.

@@ -2,38 +2,24 @@
 # Closing zoatrix's window from the window manager asks the quit question instead of ending at once:
 # after the close request the program still runs, "n" keeps it, a second request and "y" end it (status 0).
 #   sdl_close_asks.sh ZOATRIX   (run inside an X display, e.g. under xvfb-run; needs openbox, wmctrl,
-#   xdotool and ffmpeg)
+#   xdotool, xwininfo and ffmpeg)
 zoatrix="$(realpath "$1")"
 command -v openbox > /dev/null || { echo "openbox is not installed"; exit 77; }
 command -v ffmpeg > /dev/null || { echo "ffmpeg is not installed"; exit 77; }
 command -v wmctrl > /dev/null || { echo "wmctrl is not installed"; exit 77; }
+command -v xwininfo > /dev/null || { echo "xwininfo is not installed"; exit 77; }
 work="$(mktemp -d)"
 trap 'kill "$wm" 2> /dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/../window_manager.sh"
+. "$(dirname "$0")/../zoatrix_window.sh"
 start_window_manager "$work/openbox.log" || exit 1
 cd "$work" || exit 1
 "$zoatrix" > "$work/log" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 1 200); do
-  window="$(xdotool search --name '^zoatrix$' 2> /dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no zoatrix window"; cat "$work/log"; kill "$pid"; exit 1; }
-# The introduction's first page (blue at screen pixel 90,100) means the main screen is up and polling.
-pixel() {
-  ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 -f rawvideo \
-    -pix_fmt rgb24 - 2> /dev/null | od -An -tx1 | tr -d ' \n'
-}
-page=""
-for _ in $(seq 1 300); do
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  page="$(pixel $((X + WIDTH * 90 / 640)) $((Y + HEIGHT * 100 / 350)))"
-  [ "$page" = "0000aa" ] && break
-  sleep 0.1
-done
-[ "$page" = "0000aa" ] || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
+# The program's window that is mapped (the one that stays), then the introduction's first page (blue at
+# screen pixel 90,100): the main screen is up and polling.
+find_window "$pid" zoatrix || { echo "no zoatrix window"; cat "$work/log"; kill "$pid"; exit 1; }
+wait_pixel 90 100 0000aa 600 || { echo "the introduction's page never showed"; cat "$work/log"; exit 1; }
 alive() { kill -0 "$pid" 2> /dev/null; }
 # The window manager passes a close request on only for a window it manages.
 wait_managed "$window" || { cat "$work/log"; exit 1; }
@@ -43,9 +29,8 @@ close_window() { wmctrl -i -c "$window"; }
 # Waits until screen pixel (101, 19), in the message line, has colour $1 (red: the question is shown).
 wait_question() {
   local seen=""
-  for _ in $(seq 1 100); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    seen="$(pixel $((X + WIDTH * 101 / 640)) $((Y + HEIGHT * 19 / 350)))"
+  for _ in $(seq 1 300); do
+    seen="$(screen_pixel 101 19)"
     [ "$seen" = "$1" ] && return 0
     alive || break
     sleep 0.1
