@@ -7,8 +7,11 @@ RUN_DIR    ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zoatr
 PREFIX     ?= /usr/local
 
 DEB_BUILD  ?= build-deb
+WEB_CMAKE  ?= build-webcmake
+WEB_OUT    ?= build-web
+WEB_PORT   ?= 8000
 
-.PHONY: all deps build build-asan run install uninstall package test clean fuzz
+.PHONY: all deps build build-asan run install uninstall package test clean fuzz web serve web-test
 
 all: build
 
@@ -54,6 +57,27 @@ package: deps
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test
+
+# The web page: a static folder $(WEB_OUT) (index.html and what it loads) built with Debian's emscripten.
+# The build-time tools (font table, ZOA.RSC, the tunes rendered by FluidSynth) come from the native build.
+EMENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target fontgen zoa_rsc tunerender zoalab
+	$(EMENV) emcmake cmake -S . -B $(WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release -DZOA_NATIVE_BUILD="$(CURDIR)/$(BUILD)"
+	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS) --target zoatrix zoalab
+	platform/web/assemble.sh $(WEB_CMAKE) $(BUILD) $(WEB_OUT)
+
+# Shows the page on http://localhost:$(WEB_PORT)/ (gzip-compressed, as a web host serves it).
+serve: web
+	node tools/web-serve.js $(WEB_OUT) $(WEB_PORT)
+
+# The page in Debian's Chromium (Playwright) and zoalab in node against the native zoalab.
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node --no-experimental-fetch tests/web/zoalab_node.test.js $(BUILD) $(WEB_CMAKE)
+	node tests/web/page.test.js $(WEB_OUT) $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS seconds under clang's libFuzzer, AddressSanitizer and UBSan (fuzz/run.sh).
 FUZZ_SECONDS ?= 60
@@ -61,4 +85,4 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) build-fuzz $(WEB_CMAKE) $(WEB_OUT)

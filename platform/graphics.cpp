@@ -64,6 +64,7 @@ void gfxSetVisualPage(int page) {
   }
   gMachine.visualPage = page;
   gMachine.frameDirty = 1;
+  gMachine.flips++;
   if (gHost != nullptr) {
     gMachine.flipRetrace = gHost->nowMicros() * 70 / 1000000 + 1;
     gHost->pump();

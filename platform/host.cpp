@@ -65,7 +65,12 @@ int hostOpen(const HostOptions& options) {
   if (!options.scriptPath.empty() && scriptLoad(options.scriptPath.c_str()) != 0) {
     return -1;
   }
+#ifdef __EMSCRIPTEN__
+  // In the page: the web host, on the browser's clock or (with --headless) on the virtual clock.
+  Host* host = createWebHost(options.headless);
+#else
   Host* host = options.headless ? createHeadlessHost() : createSdlHost();
+#endif
   if (host == nullptr) {
     std::fprintf(stderr, "%s: this build has no window host; use --headless\n", options.title.c_str());
     scriptUnload();

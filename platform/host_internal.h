@@ -41,6 +41,7 @@ struct MachineState {
   // Activity flags.
   int drawnSincePoll;  // set by every drawing call; an input poll clears it
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
+  uint64_t flips;       // page flips since power-on (the web page's rate of ticks)
   uint64_t inputReads;  // counts the program's reads of the keyboard and the mouse (the hang watchdog's)
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
   int countdownEndedSincePoll;  // a countdown ran out since the last input poll; an input poll clears it
@@ -141,6 +142,8 @@ class Host {
 
 Host* createHeadlessHost();
 Host* createSdlHost();  // nullptr when this build has no SDL host
+// The web page's host (platform/web); virtualClock: the headless host's clock and script under the page.
+Host* createWebHost(int virtualClock);
 
 extern Host* gHost;  // the open host, or nullptr
 extern HostOptions gHostOptions;
