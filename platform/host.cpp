@@ -9,6 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/audio.h"
 #include "platform/gfx_internal.h"
 #include "platform/host_internal.h"
@@ -193,6 +197,10 @@ void hostEndProgram(int status) {
     hostClose();
   }
   std::fflush(stdout);
+#ifdef __EMSCRIPTEN__
+  // In the page a wait may be pending in the browser: only a forced exit ends the program there.
+  emscripten_force_exit(status);
+#endif
   std::exit(status);
 }
 

@@ -60,7 +60,10 @@
     timer = 0;
     const w = wake;
     wake = null;
-    if (w) w();
+    if (!w) return;
+    w();
+    // The program went on until its next wait, or returned from main: then nothing waits any more.
+    if (!Asyncify.currData && !ended) onEnd(typeof EXITSTATUS === 'number' ? EXITSTATUS : 0);
   }
   channel.port1.onmessage = fire;
   function sleep(ms, wakeUp) {
@@ -320,6 +323,7 @@
       FS.chdir(workDir);
       const start = () => {
         started = true;
+        window.zoaStarted = true;
         listFiles();
         canvas.focus();
         if (params.get('name')) args.push(params.get('name'));

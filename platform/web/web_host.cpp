@@ -60,8 +60,11 @@ uint64_t realMicros() {
 }
 
 // Lets the page have its turn for about ms milliseconds (0: just its pending events); input wakes it early.
+// The browser's timers wait at least 4 ms once they follow one another, so a shorter wait only lets the
+// page have its turn: the caller, which waits for a moment and not for a number of sleeps, comes back.
+constexpr int kShortestTimerMs = 4;
 void pageSleep(int ms) {
-  zoaWebSleep(ms);
+  zoaWebSleep(ms < kShortestTimerMs ? 0 : ms);
   sLastYield = realMicros();
 }
 

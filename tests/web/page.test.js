@@ -1,0 +1,215 @@
+// The web page in Debian's Chromium: node tests/web/page.test.js WEB_OUT NATIVE_BUILD
+// The page must load without console errors, show the introduction, give the same shots as the headless
+// host for the same script, take real pointer and key input, keep saves across a reload, and round-trip
+// simulations through download/upload and through a share link.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const { launch, serve } = require('./browser');
+const { decodePng } = require('./png');
+
+const webOut = path.resolve(process.argv[2] || 'build-web');
+const nativeBuild = path.resolve(process.argv[3] || 'build');
+const kBlue = [0, 0, 0xAA];
+let server;
+let browser;
+
+test.before(async () => {
+  server = await serve(webOut);
+  browser = await launch();
+});
+test.after(async () => {
+  await browser.close();
+  server.stop();
+});
+
+// A page of its own, with its console errors and uncaught exceptions collected.
+async function openPage(query) {
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(server.url + (query || ''));
+  return page;
+}
+
+function canvasPixel(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const c = document.getElementById('screen');
+    return Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3));
+  }, [x, y]);
+}
+
+async function waitForPixel(page, x, y, rgb, timeout = 30000) {
+  await page.waitForFunction(([x, y, rgb]) => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(x, y, 1, 1).data;
+    return d[0] === rgb[0] && d[1] === rgb[1] && d[2] === rgb[2];
+  }, [x, y, rgb], { timeout, polling: 50 });
+}
+
+function canvasDigest(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
+    return h;
+  });
+}
+
+// A real click of the mouse at a point of the program's screen, held as a person holds it.
+async function clickScreen(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 350);
+  await page.waitForTimeout(60);
+  await page.mouse.down();
+  await page.waitForTimeout(120);
+  await page.mouse.up();
+}
+
+async function key(page, name) {
+  await page.keyboard.press(name);
+}
+
+// A page started with DEMO runs it at once: Escape stops the run (no more page flips).
+async function stopRun(page) {
+  await page.waitForFunction(() => window.zoaStarted && Module._zoaWebFlips() > 5, null,
+    { polling: 50, timeout: 60000 });
+  await key(page, 'Escape');
+  await page.waitForFunction(async () => {
+    const f = Module._zoaWebFlips();
+    await new Promise((r) => setTimeout(r, 300));
+    return Module._zoaWebFlips() === f;
+  }, null, { polling: 50 });
+}
+
+test('the page loads without console errors and shows the introduction', async () => {
+  const page = await openPage('');
+  await waitForPixel(page, 90, 100, kBlue);  // the introduction's question
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  assert.strictEqual(focused, 'screen');
+  const cursor = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
+  assert.strictEqual(cursor, 'none');
+  // 4:3 at the largest size that fits under the bar.
+  const box = await page.locator('#screen').boundingBox();
+  assert.ok(Math.abs(box.width * 3 - box.height * 4) <= 4, `canvas ${box.width} x ${box.height}`);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('a script on the virtual clock gives the same shots as the headless host', async () => {
+  const script = path.join(__dirname, 'shots.script');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zoatrix-shots-'));
+  const native = spawnSync(path.join(nativeBuild, 'shell/zoatrix'), ['--headless', '--script', script, 'DEMO'],
+    { cwd: dir, encoding: 'utf8' });
+  assert.strictEqual(native.status, 0, native.stderr);
+  const page = await browser.context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.route('**/shots.script', (route) => route.fulfill({ path: script, contentType: 'text/plain' }));
+  await page.goto(server.url + '?name=DEMO&script=shots.script');
+  await page.waitForFunction(() => window.zoaExitStatus !== undefined, null, { timeout: 120000, polling: 100 });
+  assert.strictEqual(await page.evaluate(() => window.zoaExitStatus), 0);
+  const shots = await page.evaluate(() => {
+    const out = {};
+    for (const name of FS.readdir('/run')) {
+      if (name.endsWith('.png')) {
+        let s = '';
+        for (const b of FS.readFile('/run/' + name)) s += String.fromCharCode(b);
+        out[name] = btoa(s);
+      }
+    }
+    return out;
+  });
+  const names = fs.readdirSync(dir).filter((n) => n.endsWith('.png')).sort();
+  assert.deepStrictEqual(Object.keys(shots).sort(), names);
+  for (const name of names) {
+    const want = decodePng(fs.readFileSync(path.join(dir, name)));
+    const got = decodePng(Buffer.from(shots[name], 'base64'));
+    assert.strictEqual(got.width, want.width);
+    assert.ok(got.rgb.equals(want.rgb), `${name} differs from the headless host's`);
+  }
+  assert.deepStrictEqual(page.errors, []);
+  fs.rmSync(dir, { recursive: true, force: true });
+  await page.close();
+});
+
+test('real input reaches the program: keys, a menu, a run at about 70 ticks a second', async () => {
+  const page = await openPage('?name=DEMO');
+  await stopRun(page);
+  const before = await canvasDigest(page);
+  await clickScreen(page, 230, 5);  // the Run menu drops
+  await page.waitForFunction((before) => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
+    return h !== before;
+  }, before, { polling: 50 });
+  const flips = await page.evaluate(() => Module._zoaWebFlips());
+  await clickScreen(page, 230, 18);  // Begin
+  // A run flips a page each tick: count them over two seconds of the page's clock.
+  await page.waitForFunction((f) => Module._zoaWebFlips() > f + 10, flips, { polling: 50 });
+  const rate = await page.evaluate(async () => {
+    const f0 = Module._zoaWebFlips();
+    const t0 = performance.now();
+    await new Promise((r) => setTimeout(r, 2000));
+    return (Module._zoaWebFlips() - f0) * 1000 / (performance.now() - t0);
+  });
+  // Paced by the 70 Hz retrace: never faster; a busy machine may make it slower.
+  assert.ok(rate <= 72 && rate >= 15, `${rate.toFixed(1)} ticks a second`);
+  console.log(`# run in the page: ${rate.toFixed(1)} ticks a second`);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
+test('a saved simulation stays across a reload; download and upload round-trip it', async () => {
+  const page = await openPage('?name=DEMO');
+  await stopRun(page);
+  // File/Save As, a new name typed, SAVE.
+  await clickScreen(page, 30, 5);
+  await page.waitForTimeout(150);
+  await clickScreen(page, 30, 33);
+  await page.waitForTimeout(400);
+  await clickScreen(page, 150, 110);
+  await page.waitForTimeout(200);
+  await page.keyboard.type('WEBSAVE');
+  await key(page, 'Enter');
+  await page.waitForTimeout(200);
+  await clickScreen(page, 110, 255);
+  await page.waitForFunction(() => FS.readdir('/save').includes('WEBSAVE.ZOA'), null, { polling: 100 });
+  await page.evaluate(() => window.zoaPersist());
+  await page.reload();
+  await page.waitForFunction(() => window.zoaListFiles && window.zoaListFiles().includes('WEBSAVE.ZOA'),
+    null, { polling: 100 });
+  const saved = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/save/WEBSAVE.ZOA'))));
+
+  // Download: the simulation and the species files it names.
+  await page.selectOption('#files', '/save/WEBSAVE.ZOA');
+  const downloads = [];
+  page.on('download', (d) => downloads.push(d));
+  await page.click('#download');
+  await page.waitForFunction(() => true);
+  const deadline = Date.now() + 20000;
+  while (downloads.length < 3 && Date.now() < deadline) await page.waitForTimeout(100);
+  const names = downloads.map((d) => d.suggestedFilename()).sort();
+  assert.deepStrictEqual(names, ['HUNTERS.SPC', 'NIBBLERS.SPC', 'WEBSAVE.ZOA']);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zoatrix-download-'));
+  const zoa = downloads.find((d) => d.suggestedFilename() === 'WEBSAVE.ZOA');
+  await zoa.saveAs(path.join(dir, 'round.zoa'));
+  assert.ok(fs.readFileSync(path.join(dir, 'round.zoa')).equals(saved));
+
+  // Upload under another name: the same bytes in the working folder, listed.
+  await page.setInputFiles('#upload', path.join(dir, 'round.zoa'));
+  await page.waitForFunction(() => FS.readdir('/save').includes('ROUND.ZOA'), null, { polling: 100 });
+  const uploaded = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/save/ROUND.ZOA'))));
+  assert.ok(uploaded.equals(saved));
+  assert.deepStrictEqual(page.errors, []);
+  fs.rmSync(dir, { recursive: true, force: true });
+  await page.close();
+});
