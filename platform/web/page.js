@@ -79,6 +79,17 @@
     }
   }
 
+  // A short ASCII string for the program, in a buffer of its own. (The program's exports are called
+  // directly: ccall takes the pending wait of the program for a wait of its own call.)
+  let scratch = 0;
+  function cString(text) {
+    if (!scratch) scratch = Module._malloc(256);
+    const n = Math.min(text.length, 255);
+    for (let i = 0; i < n; i++) HEAPU8[scratch + i] = text.charCodeAt(i) & 0x7F;
+    HEAPU8[scratch + n] = 0;
+    return scratch;
+  }
+
   // ---- input ---------------------------------------------------------------------------------------------
   function pointer(e) {
     if (!started || virtualClock || !e.isPrimary) return;
@@ -118,7 +129,7 @@
     let name = keyNames[e.key];
     if (name === undefined && e.key.length === 1 && e.key >= ' ' && e.key <= '~') name = e.key;
     if (name === undefined) return;
-    if (Module.ccall('zoaWebKey', 'number', ['string'], [name])) {
+    if (Module._zoaWebKey(cString(name))) {
       e.preventDefault();  // the program's keys do not scroll the page or move the focus
       nudge();
     }
@@ -166,12 +177,12 @@
         .then((bytes) => audio.decodeAudioData(bytes))
         .then((decoded) => {
           const pcm = decoded.getChannelData(0);
-          const at = Module.ccall('zoaWebTuneBuffer', 'number', ['string', 'number'], [name, pcm.length]);
+          const at = Module._zoaWebTuneBuffer(cString(name), pcm.length);
           if (!at) return;
           const dest = HEAP16.subarray(at >> 1, (at >> 1) + pcm.length);
           for (let i = 0; i < pcm.length; i++) dest[i] = Math.max(-32768, Math.min(32767, Math.round(pcm[i] * 32768)));
         })
-        .catch(() => say('tune ' + name + ' could not be loaded'));
+        .catch((e) => say('tune ' + name + ' could not be loaded: ' + e));
     }
   }
   function wantTunes(names) {

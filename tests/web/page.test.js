@@ -66,7 +66,7 @@ function canvasDigest(page) {
 async function clickScreen(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
   await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 350);
-  await page.waitForTimeout(60);
+  await page.waitForTimeout(250);  // the program sees the pointer arrive (a menu lights its item) first
   await page.mouse.down();
   await page.waitForTimeout(120);
   await page.mouse.up();
