@@ -52,16 +52,6 @@ async function waitForPixel(page, x, y, rgb, timeout = 30000) {
   }, [x, y, rgb], { timeout, polling: 50 });
 }
 
-function canvasDigest(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let h = 0;
-    for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
-    return h;
-  });
-}
-
 // A real click of the mouse at a point of the program's screen, held as a person holds it.
 async function clickScreen(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
@@ -70,6 +60,24 @@ async function clickScreen(page, x, y) {
   await page.mouse.down();
   await page.waitForTimeout(120);
   await page.mouse.up();
+}
+
+// Drops a menu with a real click on its title; probe: a point of the menu's white box. After a run stops
+// the program may be busy for a moment (a mascot walks) and take the click for itself: a person would
+// click again, and so does this.
+async function openMenu(page, titleX, probeX, probeY) {
+  for (let attempt = 0; ; attempt++) {
+    await clickScreen(page, titleX, 5);
+    try {
+      await waitForPixel(page, probeX, probeY, [0xFF, 0xFF, 0xFF], 3000);
+      return;
+    } catch (e) {
+      if (attempt === 4) {
+        await page.screenshot({ path: path.join(os.tmpdir(), 'zoatrix-menu-failed.png') });
+        throw e;
+      }
+    }
+  }
 }
 
 async function key(page, name) {
@@ -142,19 +150,15 @@ test('a script on the virtual clock gives the same shots as the headless host', 
 test('real input reaches the program: keys, a menu, a run at about 70 ticks a second', async () => {
   const page = await openPage('?name=DEMO');
   await stopRun(page);
-  const before = await canvasDigest(page);
-  await clickScreen(page, 230, 5);  // the Run menu drops
-  await page.waitForFunction((before) => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let h = 0;
-    for (let i = 0; i < d.length; i++) h = (h * 31 + d[i]) | 0;
-    return h !== before;
-  }, before, { polling: 50 });
+  assert.notDeepStrictEqual(await canvasPixel(page, 290, 45), [0xFF, 0xFF, 0xFF]);
+  await openMenu(page, 230, 290, 45);  // the Run menu
   const flips = await page.evaluate(() => Module._zoaWebFlips());
   await clickScreen(page, 230, 18);  // Begin
   // A run flips a page each tick: count them over two seconds of the page's clock.
-  await page.waitForFunction((f) => Module._zoaWebFlips() > f + 10, flips, { polling: 50 });
+  await page.waitForFunction((f) => Module._zoaWebFlips() > f + 10, flips, { polling: 50 }).catch(async (e) => {
+    await page.screenshot({ path: path.join(os.tmpdir(), 'zoatrix-begin-failed.png') });
+    throw e;
+  });
   const rate = await page.evaluate(async () => {
     const f0 = Module._zoaWebFlips();
     const t0 = performance.now();
@@ -172,8 +176,7 @@ test('a saved simulation stays across a reload; download and upload round-trip i
   const page = await openPage('?name=DEMO');
   await stopRun(page);
   // File/Save As, a new name typed, SAVE.
-  await clickScreen(page, 30, 5);
-  await page.waitForTimeout(150);
+  await openMenu(page, 30, 90, 40);
   await clickScreen(page, 30, 33);
   await page.waitForTimeout(400);
   await clickScreen(page, 150, 110);
@@ -182,7 +185,11 @@ test('a saved simulation stays across a reload; download and upload round-trip i
   await key(page, 'Enter');
   await page.waitForTimeout(200);
   await clickScreen(page, 110, 255);
-  await page.waitForFunction(() => FS.readdir('/save').includes('WEBSAVE.ZOA'), null, { polling: 100 });
+  await page.waitForFunction(() => FS.readdir('/save').includes('WEBSAVE.ZOA'), null, { polling: 100 })
+    .catch(async (e) => {
+      await page.screenshot({ path: path.join(os.tmpdir(), 'zoatrix-save-failed.png') });
+      throw e;
+    });
   await page.evaluate(() => window.zoaPersist());
   await page.reload();
   await page.waitForFunction(() => window.zoaListFiles && window.zoaListFiles().includes('WEBSAVE.ZOA'),
