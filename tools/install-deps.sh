@@ -13,7 +13,10 @@ packages=(
   ffmpeg
   desktop-file-utils appstream man-db lintian dpkg-dev file
   parallel
+  emscripten chromium nodejs
 )
+# npm: Debian's package, unless the installed node brings its own (node's own builds conflict with it).
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
