@@ -287,6 +287,19 @@
     canvas.focus();
   });
 
+  document.getElementById('share').addEventListener('click', async () => {
+    canvas.focus();
+    if (!select.value) return;
+    const link = await window.zoaShare.make(simulationBundle(select.value));
+    window.zoaLastShare = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      say('link copied (' + link.length + ' characters)');
+    } catch (e) {
+      window.prompt('The link to this simulation:', link);
+    }
+  });
+
   // ---- the end -------------------------------------------------------------------------------------------
   document.getElementById('again').addEventListener('click', () => {
     location.href = location.pathname + location.search.replace(/[?&]script=[^&]*/, '');
@@ -337,14 +350,14 @@
         window.zoaStarted = true;
         listFiles();
         canvas.focus();
-        if (params.get('name')) args.push(params.get('name'));
+        if (params.get('name') && !location.hash.startsWith('#share=')) args.push(params.get('name'));
         try {
           Module.callMain(args);
         } catch (e) {
           if (!(e && e.name === 'ExitStatus')) throw e;
         }
       };
-      if (location.hash.startsWith('#share=') && window.zoaShare) window.zoaShare.open(location.hash.slice(7), workDir, args).then(start);
+      if (location.hash.startsWith('#share=')) window.zoaShare.open(location.hash.slice(7), '/zoatrix/samples', args).then(start);
       else start();
     },
     onExit: onEnd,

@@ -58,7 +58,7 @@ async function clickScreen(page, x, y) {
   await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 350);
   await page.waitForTimeout(250);  // the program sees the pointer arrive (a menu lights its item) first
   await page.mouse.down();
-  await page.waitForTimeout(120);
+  await page.waitForTimeout(250);  // held as the SDL host's scripts hold it: a busy program still sees it
   await page.mouse.up();
 }
 
@@ -110,19 +110,21 @@ test('the page loads without console errors and shows the introduction', async (
   await page.close();
 });
 
-test('a script on the virtual clock gives the same shots as the headless host', async () => {
-  const script = path.join(__dirname, 'shots.script');
+// Runs a script in the page on the virtual clock and natively with zoatrix --headless (in a folder holding
+// the given files) and compares every shot, pixel for pixel. Returns the exit status.
+async function compareWithHeadless(scriptName, args, query, files) {
+  const script = path.join(__dirname, scriptName);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zoatrix-shots-'));
-  const native = spawnSync(path.join(nativeBuild, 'shell/zoatrix'), ['--headless', '--script', script, 'DEMO'],
+  for (const [name, bytes] of Object.entries(files || {})) fs.writeFileSync(path.join(dir, name), bytes);
+  const native = spawnSync(path.join(nativeBuild, 'shell/zoatrix'), ['--headless', '--script', script, ...args],
     { cwd: dir, encoding: 'utf8' });
-  assert.strictEqual(native.status, 0, native.stderr);
   const page = await browser.context.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
-  await page.route('**/shots.script', (route) => route.fulfill({ path: script, contentType: 'text/plain' }));
-  await page.goto(server.url + '?name=DEMO&script=shots.script');
+  await page.route('**/' + scriptName, (route) => route.fulfill({ path: script, contentType: 'text/plain' }));
+  await page.goto(server.url + '?script=' + scriptName + query);
   await page.waitForFunction(() => window.zoaExitStatus !== undefined, null, { timeout: 120000, polling: 100 });
-  assert.strictEqual(await page.evaluate(() => window.zoaExitStatus), 0);
+  assert.strictEqual(await page.evaluate(() => window.zoaExitStatus), native.status);
   const shots = await page.evaluate(() => {
     const out = {};
     for (const name of FS.readdir('/run')) {
@@ -135,6 +137,7 @@ test('a script on the virtual clock gives the same shots as the headless host', 
     return out;
   });
   const names = fs.readdirSync(dir).filter((n) => n.endsWith('.png')).sort();
+  assert.ok(names.length > 0);
   assert.deepStrictEqual(Object.keys(shots).sort(), names);
   for (const name of names) {
     const want = decodePng(fs.readFileSync(path.join(dir, name)));
@@ -145,6 +148,11 @@ test('a script on the virtual clock gives the same shots as the headless host', 
   assert.deepStrictEqual(page.errors, []);
   fs.rmSync(dir, { recursive: true, force: true });
   await page.close();
+  return native.status;
+}
+
+test('a script on the virtual clock gives the same shots as the headless host', async () => {
+  assert.strictEqual(await compareWithHeadless('shots.script', ['DEMO'], '&name=DEMO'), 0);
 });
 
 test('real input reaches the program: keys, a menu, a run at about 70 ticks a second', async () => {
@@ -153,12 +161,21 @@ test('real input reaches the program: keys, a menu, a run at about 70 ticks a se
   assert.notDeepStrictEqual(await canvasPixel(page, 290, 45), [0xFF, 0xFF, 0xFF]);
   await openMenu(page, 230, 290, 45);  // the Run menu
   const flips = await page.evaluate(() => Module._zoaWebFlips());
-  await clickScreen(page, 230, 18);  // Begin
-  // A run flips a page each tick: count them over two seconds of the page's clock.
-  await page.waitForFunction((f) => Module._zoaWebFlips() > f + 10, flips, { polling: 50 }).catch(async (e) => {
-    await page.screenshot({ path: path.join(os.tmpdir(), 'zoatrix-begin-failed.png') });
-    throw e;
-  });
+  // Begin. A click that came while the program was busy (a mascot walks) is clicked again, as long as the
+  // menu is still there.
+  for (let attempt = 0; ; attempt++) {
+    await clickScreen(page, 230, 18);
+    try {
+      await page.waitForFunction((f) => Module._zoaWebFlips() > f + 10, flips, { polling: 50, timeout: 4000 });
+      break;
+    } catch (e) {
+      const menu = await canvasPixel(page, 290, 45);
+      if (attempt === 4 || menu.join() !== '255,255,255') {
+        await page.screenshot({ path: path.join(os.tmpdir(), 'zoatrix-begin-failed.png') });
+        throw e;
+      }
+    }
+  }
   const rate = await page.evaluate(async () => {
     const f0 = Module._zoaWebFlips();
     const t0 = performance.now();
@@ -219,4 +236,32 @@ test('a saved simulation stays across a reload; download and upload round-trip i
   assert.deepStrictEqual(page.errors, []);
   fs.rmSync(dir, { recursive: true, force: true });
   await page.close();
+});
+
+test('a share link opens the simulation; a damaged one gets the program\'s file message', async () => {
+  const page = await openPage('');
+  await waitForPixel(page, 90, 100, kBlue);
+  // A copy of DEMO under a name of its own, shared from the page's list.
+  await page.evaluate(() => FS.writeFile('/save/SHARING.ZOA', FS.readFile('/zoatrix/samples/DEMO.ZOA')));
+  await page.evaluate(() => window.zoaListFiles());
+  await page.selectOption('#files', '/save/SHARING.ZOA');
+  await page.click('#share');
+  await page.waitForFunction(() => window.zoaLastShare, null, { polling: 100 });
+  const link = await page.evaluate(() => window.zoaLastShare);
+  assert.match(link, /#share=[A-Za-z0-9_-]+$/);
+  const shared = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/save/SHARING.ZOA'))));
+  await page.evaluate(() => { FS.unlink('/save/SHARING.ZOA'); return window.zoaPersist(); });
+  await page.close();
+
+  const opened = await openPage(link.slice(link.indexOf('#')));
+  // The program loads it at the start and runs it at once.
+  await opened.waitForFunction(() => window.zoaStarted && Module._zoaWebFlips() > 10, null, { polling: 100 });
+  const got = Buffer.from(await opened.evaluate(() => Array.from(FS.readFile('/zoatrix/samples/SHARING.ZOA'))));
+  assert.ok(got.equals(shared));
+  assert.deepStrictEqual(opened.errors, []);
+  await opened.close();
+
+  // "AAAA" decodes to three zero bytes, no compressed block: the program refuses them as it refuses a
+  // damaged SHARED.ZOA of those bytes on the headless host.
+  await compareWithHeadless('message.script', ['SHARED'], '#share=AAAA', { 'SHARED.ZOA': Buffer.alloc(3) });
 });
