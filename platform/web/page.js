@@ -61,7 +61,12 @@
     const w = wake;
     wake = null;
     if (!w) return;
-    w();
+    try {
+      w();
+    } catch (e) {
+      if (!(e && e.name === 'ExitStatus')) throw e;  // the program ended itself (onExit has been told)
+      return;
+    }
     // The program went on until its next wait, or returned from main: then nothing waits any more.
     if (!Asyncify.currData && !ended) onEnd(typeof EXITSTATUS === 'number' ? EXITSTATUS : 0);
   }
