@@ -326,7 +326,8 @@
     arguments: [],
     zoaPage: { present, sleep, wantTunes },
     print: (text) => console.log(text),
-    printErr: (text) => console.log('zoatrix: ' + text),
+    // What the program says on standard error (a file it was given cannot be read) shows in the bar.
+    printErr: (text) => { console.log(text); say(text); },
     preRun: [() => {
       ENV.ZOATRIX_DATA = '/zoatrix';
       FS.mkdir(workDir);

@@ -264,4 +264,8 @@ test('a share link opens the simulation; a damaged one gets the program\'s file 
   // "AAAA" decodes to three zero bytes, no compressed block: the program refuses them as it refuses a
   // damaged SHARED.ZOA of those bytes on the headless host.
   await compareWithHeadless('message.script', ['SHARED'], '#share=AAAA', { 'SHARED.ZOA': Buffer.alloc(3) });
+  const damaged = await openPage('#share=AAAA');
+  await damaged.waitForFunction(() => /BAD FILE FORMAT/.test(document.getElementById('status').textContent),
+    null, { polling: 100 });
+  await damaged.close();
 });
