@@ -64,7 +64,6 @@ void gfxSetVisualPage(int page) {
   }
   gMachine.visualPage = page;
   gMachine.frameDirty = 1;
-  gMachine.flips++;
   if (gHost != nullptr) {
     gMachine.flipRetrace = gHost->nowMicros() * 70 / 1000000 + 1;
     gHost->pump();
@@ -72,6 +71,7 @@ void gfxSetVisualPage(int page) {
 }
 
 int gfxFrameWillShow() {
+  gMachine.runTicks++;  // a run asks once a tick
   if (!gMachine.flipPacing || gHost == nullptr || !gHostOptions.turbo) {
     return 1;
   }

@@ -41,7 +41,7 @@ struct MachineState {
   // Activity flags.
   int drawnSincePoll;  // set by every drawing call; an input poll clears it
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
-  uint64_t flips;       // page flips since power-on (the web page's rate of ticks)
+  uint64_t runTicks;    // ticks of runs since power-on (each asks gfxFrameWillShow once): the page's figure
   uint64_t inputReads;  // counts the program's reads of the keyboard and the mouse (the hang watchdog's)
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
   int countdownEndedSincePoll;  // a countdown ran out since the last input poll; an input poll clears it

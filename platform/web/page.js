@@ -152,6 +152,8 @@
 
   // ---- sound: the program's mix, pulled by an audio node once the user has made a gesture ----------------
   let audio = null;
+  // What has sounded: frames played, the loudest sample, the tunes loaded (for the tests).
+  window.zoaSound = { frames: 0, peak: 0, tunes: [] };
   let wantedTunes = [];
   function startSound() {
     if (audio || virtualClock || !started) return;
@@ -168,7 +170,14 @@
       if (ended) { out.fill(0); return; }
       Module._zoaWebAudioRead(buffer, out.length);
       const samples = HEAP16.subarray(buffer >> 1, (buffer >> 1) + out.length);
-      for (let i = 0; i < out.length; i++) out[i] = samples[i] / 32768;
+      let peak = 0;
+      for (let i = 0; i < out.length; i++) {
+        out[i] = samples[i] / 32768;
+        peak = Math.max(peak, Math.abs(samples[i]));
+      }
+      window.zoaSound.frames += out.length;
+      window.zoaSound.peak = Math.max(window.zoaSound.peak, peak);
+      window.zoaSound.last = peak;
     };
     node.connect(audio.destination);
     audio.resume();
@@ -186,6 +195,7 @@
           if (!at) return;
           const dest = HEAP16.subarray(at >> 1, (at >> 1) + pcm.length);
           for (let i = 0; i < pcm.length; i++) dest[i] = Math.max(-32768, Math.min(32767, Math.round(pcm[i] * 32768)));
+          window.zoaSound.tunes.push(name);
         })
         .catch((e) => say('tune ' + name + ' could not be loaded: ' + e));
     }

@@ -18,7 +18,7 @@ set_target_properties(zoatrix PROPERTIES SUFFIX ".js")
 target_link_options(zoatrix PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=['zoaWebSleep'] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','callMain','IDBFS'] -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zoaWebPointer','_zoaWebKey','_zoaWebFlips','_zoaWebAudioRead','_zoaWebTuneBuffer','_zoaWebShareInstall']
+  -sEXPORTED_RUNTIME_METHODS=['FS','ENV','ccall','callMain','IDBFS'] -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_zoaWebPointer','_zoaWebKey','_zoaWebTicks','_zoaWebAudioRead','_zoaWebTuneBuffer','_zoaWebShareInstall']
   -lidbfs.js
   "SHELL:--preload-file ${ZOA_NATIVE_BUILD}/ZOA.RSC@/zoatrix/ZOA.RSC"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/samples@/zoatrix/samples" "SHELL:--exclude-file *.cmake")

@@ -323,9 +323,9 @@ EMSCRIPTEN_KEEPALIVE int zoaWebKey(const char* name) {
   return 1;
 }
 
-// Page flips since the program started: during a run, one a tick.
-EMSCRIPTEN_KEEPALIVE double zoaWebFlips() {
-  return static_cast<double>(gMachine.flips);
+// Ticks of runs since the program started.
+EMSCRIPTEN_KEEPALIVE double zoaWebTicks() {
+  return static_cast<double>(gMachine.runTicks);
 }
 
 }  // extern "C"

@@ -80,19 +80,36 @@ async function openMenu(page, titleX, probeX, probeY) {
   }
 }
 
+// Chooses an item of the open menu whose white box holds (probeX, probeY): clicked again while the menu is
+// still there (a click the busy program did not see), until it closes.
+async function chooseItem(page, x, y, probeX, probeY) {
+  for (let attempt = 0; ; attempt++) {
+    await clickScreen(page, x, y);
+    try {
+      await page.waitForFunction(([px, py]) => {
+        const d = document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data;
+        return !(d[0] === 255 && d[1] === 255 && d[2] === 255);
+      }, [probeX, probeY], { polling: 50, timeout: 3000 });
+      return;
+    } catch (e) {
+      if (attempt === 4) throw e;
+    }
+  }
+}
+
 async function key(page, name) {
   await page.keyboard.press(name);
 }
 
-// A page started with DEMO runs it at once: Escape stops the run (no more page flips).
+// A page started with DEMO runs it at once: Escape stops the run (no more ticks).
 async function stopRun(page) {
-  await page.waitForFunction(() => window.zoaStarted && Module._zoaWebFlips() > 5, null,
+  await page.waitForFunction(() => window.zoaStarted && Module._zoaWebTicks() > 5, null,
     { polling: 50, timeout: 60000 });
   await key(page, 'Escape');
   await page.waitForFunction(async () => {
-    const f = Module._zoaWebFlips();
+    const f = Module._zoaWebTicks();
     await new Promise((r) => setTimeout(r, 300));
-    return Module._zoaWebFlips() === f;
+    return Module._zoaWebTicks() === f;
   }, null, { polling: 50 });
 }
 
@@ -106,6 +123,16 @@ test('the page loads without console errors and shows the introduction', async (
   // 4:3 at the largest size that fits under the bar.
   const box = await page.locator('#screen').boundingBox();
   assert.ok(Math.abs(box.width * 3 - box.height * 4) <= 4, `canvas ${box.width} x ${box.height}`);
+  // YES (a real click, the page's first gesture): the introduction's first page, and sound starts: the
+  // recorded tunes load and the introduction's music plays.
+  assert.strictEqual(await page.evaluate(() => window.zoaSound.frames), 0);
+  await clickScreen(page, 225, 214);
+  await page.waitForFunction(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(289, 284, 1, 1).data;
+    return d[0] === 0xAA && d[1] === 0xAA && d[2] === 0xAA;  // the grey CONTINUE button
+  }, null, { polling: 50 });
+  await page.waitForFunction(() => window.zoaSound.tunes.length === 5 && window.zoaSound.peak > 1000, null,
+    { polling: 100 });
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
@@ -160,13 +187,13 @@ test('real input reaches the program: keys, a menu, a run at about 70 ticks a se
   await stopRun(page);
   assert.notDeepStrictEqual(await canvasPixel(page, 290, 45), [0xFF, 0xFF, 0xFF]);
   await openMenu(page, 230, 290, 45);  // the Run menu
-  const flips = await page.evaluate(() => Module._zoaWebFlips());
+  const flips = await page.evaluate(() => Module._zoaWebTicks());
   // Begin. A click that came while the program was busy (a mascot walks) is clicked again, as long as the
   // menu is still there.
   for (let attempt = 0; ; attempt++) {
     await clickScreen(page, 230, 18);
     try {
-      await page.waitForFunction((f) => Module._zoaWebFlips() > f + 10, flips, { polling: 50, timeout: 4000 });
+      await page.waitForFunction((f) => Module._zoaWebTicks() > f + 10, flips, { polling: 50, timeout: 4000 });
       break;
     } catch (e) {
       const menu = await canvasPixel(page, 290, 45);
@@ -177,10 +204,10 @@ test('real input reaches the program: keys, a menu, a run at about 70 ticks a se
     }
   }
   const rate = await page.evaluate(async () => {
-    const f0 = Module._zoaWebFlips();
+    const f0 = Module._zoaWebTicks();
     const t0 = performance.now();
     await new Promise((r) => setTimeout(r, 2000));
-    return (Module._zoaWebFlips() - f0) * 1000 / (performance.now() - t0);
+    return (Module._zoaWebTicks() - f0) * 1000 / (performance.now() - t0);
   });
   // Paced by the 70 Hz retrace: never faster; a busy machine may make it slower.
   assert.ok(rate <= 72 && rate >= 15, `${rate.toFixed(1)} ticks a second`);
@@ -193,8 +220,8 @@ test('a saved simulation stays across a reload; download and upload round-trip i
   const page = await openPage('?name=DEMO');
   await stopRun(page);
   // File/Save As, a new name typed, SAVE.
-  await openMenu(page, 30, 90, 40);
-  await clickScreen(page, 30, 33);
+  await openMenu(page, 30, 90, 25);  // (a point the Save dialog does not cover)
+  await chooseItem(page, 30, 33, 90, 25);
   await page.waitForTimeout(400);
   await clickScreen(page, 150, 110);
   await page.waitForTimeout(200);
@@ -255,7 +282,7 @@ test('a share link opens the simulation; a damaged one gets the program\'s file 
 
   const opened = await openPage(link.slice(link.indexOf('#')));
   // The program loads it at the start and runs it at once.
-  await opened.waitForFunction(() => window.zoaStarted && Module._zoaWebFlips() > 10, null, { polling: 100 });
+  await opened.waitForFunction(() => window.zoaStarted && Module._zoaWebTicks() > 10, null, { polling: 100 });
   const got = Buffer.from(await opened.evaluate(() => Array.from(FS.readFile('/zoatrix/samples/SHARING.ZOA'))));
   assert.ok(got.equals(shared));
   assert.deepStrictEqual(opened.errors, []);
