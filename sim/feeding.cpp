@@ -1,5 +1,5 @@
 // Energy in and out of the population: plants eaten, hunts, mutations, births, deaths and explosion markers.
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/services.h"
 
 static void feed(Animal* animal, int food) {

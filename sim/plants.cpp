@@ -1,6 +1,6 @@
 // Sprouting of new plants: ten attempts a tick in the chosen plant pattern.
-#include "sim/engine.h"
-#include "sim/scan_index.h"
+#include "sim/fast/engine.h"
+#include "sim/fast/scan_index.h"
 
 // A draw as nextRandom(n) makes it, from a copy of the generator's state held in a local.
 static inline int drawFrom(uint16_t& state, uint16_t n) {

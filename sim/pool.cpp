@@ -1,7 +1,7 @@
 // The pool of world-object records, and the placement of the initial population at Begin.
 #include <new>
 
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/services.h"
 
 static const char* const GROW_FAILED = "Not enough memory!  Try unloading some TSRs.";

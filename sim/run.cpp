@@ -1,7 +1,7 @@
 // The run loop without a screen: Begin's start of a simulation and one loop iteration.
 #include "sim/run.h"
 
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 
 int startSimulation(uint32_t clockTicks) {
   resetEnvironment();

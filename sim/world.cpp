@@ -1,6 +1,6 @@
 // Globals of the world model, their defaults, emptying the environment and looking up an object.
 #include "sim/world.h"
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/crowded_world.h"
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/run.h"
 
 static std::atomic<long> allocations{0};

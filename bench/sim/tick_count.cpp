@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "bench/crowded_world.h"
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/run.h"
 
 // 250 animals of each of two species and 100 plants in one central group, placed from the seed

@@ -3,7 +3,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/run.h"
 #include "sim/view/render.h"
 

@@ -3,7 +3,7 @@
 
 #include "shell/main_clicks.h"
 #include "shell/screen_display.h"
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/world.h"
 
 TEST(SpeciesCaption, CentresTheNameInEightCharacters) {

@@ -1,12 +1,12 @@
 // The movement pass that steps the live records four at a time against the one-at-a-time walks.
-#include "sim/move_blocks.h"
+#include "sim/fast/move_blocks.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "sim/scan_index.h"
+#include "sim/fast/scan_index.h"
 #include "tests/sim/sim_fixture.h"
 
 namespace {

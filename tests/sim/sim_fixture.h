@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 #include "sim/run.h"
 #include "sim/services.h"
 

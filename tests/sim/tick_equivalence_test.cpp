@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/scan_index.h"
+#include "sim/fast/scan_index.h"
 #include "sim_fixture.h"
 
 // The census exactly as the rules say it: nine cells, row by row, each list from its head, every animal

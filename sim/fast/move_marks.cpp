@@ -1,18 +1,18 @@
 // The movement pass after the blocks: the deaths, the pushes of the records that left their cells and the
-// births, found from the marks of stepLiveRecords (sim/move_blocks.cpp).
+// births, found from the marks of stepLiveRecords (sim/fast/move_blocks.cpp).
 #include <bit>
 #include <cstring>
 
-#include "sim/engine.h"
-#include "sim/move_blocks.h"
-#include "sim/scan_index.h"
+#include "sim/fast/engine.h"
+#include "sim/fast/move_blocks.h"
+#include "sim/fast/scan_index.h"
 
 // The movement pass over the scan order after every live record has been stepped four at a time
 // (stepLiveRecords). What is left: the deaths, the pushes of the records that left their cells, and the
 // spawning tests of those rich enough to spawn while the world has room, in scan order. The lists are mended
 // where they change: a record that dies or leaves is taken out of its cell's list where it is, and a newborn
 // of the walked cell goes in right after its parent (in its place when the parent left). That gives each cell
-// the list the walk of one record at a time (sim/tick.cpp) builds: the pushes in front, then the records that
+// the list the walk of one record at a time (tick.cpp) builds: the pushes in front, then the records that
 // stayed in scan order, each newborn after its parent. Whether the world has room changes only with a death
 // or a birth, so the rich records are looked for only while it has.
 static unsigned char moveMarks[MARKED_RECORDS / 4 + 8];

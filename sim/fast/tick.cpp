@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "sim/engine.h"
-#include "sim/move_blocks.h"
-#include "sim/scan_index.h"
+#include "sim/fast/engine.h"
+#include "sim/fast/move_blocks.h"
+#include "sim/fast/scan_index.h"
 
 WorldObject* takeFreeRecord() {
   WorldObject* record = environment.freeList;

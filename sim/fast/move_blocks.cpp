@@ -1,14 +1,11 @@
 // The movement pass's steps of the live records of the scan order four at a time, where the processor has
 // 256-bit lanes.
-#include "sim/move_blocks.h"
+#include "sim/fast/move_blocks.h"
 
 #include <cstddef>
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZOA_X86_LANES 1
-#endif
+#include "sim/fast/lanes.h"
 
 #if ZOA_X86_LANES
 // The two words a lane reads: the step's results (position, step fraction, speed, heading and the processed

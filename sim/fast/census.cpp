@@ -1,17 +1,14 @@
 // The census of a turn: the animals within the action radius of an object, read from the cell lists
-// directly or from the census index of the scan order (sim/scan_index.h).
+// directly or from the census index of the scan order (sim/fast/scan_index.h).
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define ZOA_X86_LANES 1
-#endif
+#include "sim/fast/lanes.h"
 
-#include "sim/engine.h"
-#include "sim/scan_index.h"
+#include "sim/fast/engine.h"
+#include "sim/fast/scan_index.h"
 
 // The distance test: an entry is within the radius when both |ou - u| and |ov - v| are at most the radius.
 // The object's turned position comes with the radius added to both halves, so that a difference in range
@@ -183,7 +180,7 @@ static inline int countBits(unsigned mask) {
 
 #define CENSUS_TWO_BLOCK_CROWD 1
 #define CENSUS_PAIRED_ROWS 0
-#include "sim/census_pass.inc"
+#include "sim/fast/census_pass.inc"
 #undef CENSUS_PAIRED_ROWS
 #undef CENSUS_TWO_BLOCK_CROWD
 }  // namespace narrow
@@ -271,7 +268,7 @@ static inline Block pairedRow(const uint32_t* entries, StartPair first) {
 
 #define CENSUS_TWO_BLOCK_CROWD 0
 #define CENSUS_PAIRED_ROWS 1
-#include "sim/census_pass.inc"
+#include "sim/fast/census_pass.inc"
 #undef CENSUS_PAIRED_ROWS
 #undef CENSUS_TWO_BLOCK_CROWD
 

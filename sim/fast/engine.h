@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "sim/fast/lanes.h"
 #include "sim/world.h"
 
 // Result of the census of one object's turn: the strongest other slot around it.
@@ -56,7 +57,7 @@ void linkRecord(WorldObject* object);
 // Census of the animals around an object, read from the cell lists.
 void takeCensus(const WorldObject* object);
 void clearCensusCounts();  // all 13 counts 0
-// The same census from the census index of the scan order (sim/scan_index.h). buildCensusIndex writes the
+// The same census from the census index of the scan order (scan_index.h). buildCensusIndex writes the
 // index from the cells; it returns -1 when the index cannot serve (no room, an animal of a slot beyond the
 // two active ones, a radius outside 0..8), and the pass then reads the lists.
 int buildCensusIndex();
@@ -112,7 +113,7 @@ inline void payMetabolism(Animal* animal) {
   // what it left there.
   const int16_t loss = static_cast<int16_t>(cost / 32u);
   bool overflow;
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+#if ZOA_X86_LANES && defined(__GCC_ASM_FLAG_OUTPUTS__)
   // The operations the compiler would not choose: the fraction's low byte stored and then masked in place
   // (which keeps the cost in its register for the loss without a copy), and one subtraction with memory as
   // its destination, whose overflow flag is the test.

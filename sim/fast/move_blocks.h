@@ -1,4 +1,4 @@
-// The movement pass's steps of the live records of the scan order, four at a time (sim/move_blocks.cpp).
+// The movement pass's steps of the live records of the scan order, four at a time (sim/fast/move_blocks.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,18 +1,15 @@
 // The scan order and census index carried from tick to tick: room for them, the notes of the movement pass
 // and of sprouting, and the writing of both from the notes.
-#include "sim/scan_index.h"
+#include "sim/fast/scan_index.h"
 
 #include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <emmintrin.h>
-#define ZOA_X86_LANES 1
-#endif
+#include "sim/fast/lanes.h"
 
-#include "sim/engine.h"
+#include "sim/fast/engine.h"
 
 ScanIndex scanIndex;
 
