@@ -75,6 +75,7 @@ serve: web
 
 # The page in Debian's Chromium (Playwright) and zoalab in node against the native zoalab.
 web-test: web
+	cmake --build $(BUILD) -j $(JOBS) --target zoatrix
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node --no-experimental-fetch tests/web/zoalab_node.test.js $(BUILD) $(WEB_CMAKE)
 	node tests/web/page.test.js $(WEB_OUT) $(BUILD)
