@@ -13,6 +13,7 @@ async function launch() {
     executablePath: process.env.ZOA_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     viewport: { width: 1024, height: 800 },
+    hasTouch: true,  // taps as a tablet gives them, beside the mouse
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--autoplay-policy=no-user-gesture-required'],

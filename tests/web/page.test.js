@@ -126,13 +126,22 @@ test('the page loads without console errors and shows the introduction', async (
   // YES (a real click, the page's first gesture): the introduction's first page, and sound starts: the
   // recorded tunes load and the introduction's music plays.
   assert.strictEqual(await page.evaluate(() => window.zoaSound.frames), 0);
-  await clickScreen(page, 225, 214);
+  const box2 = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box2.x + 225.5 * box2.width / 640, box2.y + 214.5 * box2.height / 350);  // a tap
   await page.waitForFunction(() => {
     const d = document.getElementById('screen').getContext('2d').getImageData(289, 284, 1, 1).data;
     return d[0] === 0xAA && d[1] === 0xAA && d[2] === 0xAA;  // the grey CONTINUE button
   }, null, { polling: 50 });
   await page.waitForFunction(() => window.zoaSound.tunes.length === 5 && window.zoaSound.peak > 1000, null,
     { polling: 100 });
+  // Fullscreen: the stage fills the screen, the canvas the largest 4:3 in it.
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage');
+  await page.waitForFunction(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    return Math.abs(c.width - Math.min(innerWidth, innerHeight * 4 / 3)) <= 1 && Math.abs(c.width * 3 - c.height * 4) <= 4;
+  });
+  await page.evaluate(() => document.exitFullscreen());
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
