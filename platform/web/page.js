@@ -224,7 +224,7 @@
       try { names = FS.readdir(dir); } catch (e) { continue; }
       const found = names.filter((n) => /\.zoa$/i.test(n))
         .map((n) => ({ dir, name: n, time: FS.stat(dir + '/' + n).mtime.getTime() }))
-        .sort((a, b) => b.time - a.time);
+        .sort((a, b) => (dir === workDir ? b.time - a.time : (a.name < b.name ? -1 : 1)));
       out.push(...found);
     }
     return out;
@@ -244,7 +244,15 @@
       option.textContent = s.name.replace(/\.zoa$/i, '') + (s.dir === workDir ? '' : ' (sample)');
       select.appendChild(option);
     }
-    if (list.some((s) => s.dir + '/' + s.name === chosen)) select.value = chosen;
+    if (list.some((s) => s.dir + '/' + s.name === chosen)) {
+      select.value = chosen;
+    } else {
+      // At first: the simulation of the address, else the newest saved one, else DEMO.
+      const wanted = (params.get('name') || '').toUpperCase() + '.ZOA';
+      const pick = list.find((s) => s.name.toUpperCase() === wanted) || list.find((s) => s.dir === workDir) ||
+        list.find((s) => s.name.toUpperCase() === 'DEMO.ZOA');
+      if (pick) select.value = pick.dir + '/' + pick.name;
+    }
   }
   window.zoaListFiles = () => { listFiles(); return simulations().map((s) => s.name); };
 

@@ -105,6 +105,11 @@ async function key(page, name) {
 async function stopRun(page) {
   await page.waitForFunction(() => window.zoaStarted && Module._zoaWebTicks() > 5, null,
     { polling: 50, timeout: 60000 });
+  await page.waitForFunction(async () => {
+    const f = Module._zoaWebTicks();
+    await new Promise((r) => setTimeout(r, 100));
+    return Module._zoaWebTicks() > f;  // running
+  }, null, { polling: 50 });
   await key(page, 'Escape');
   await page.waitForFunction(async () => {
     const f = Module._zoaWebTicks();
@@ -221,6 +226,15 @@ test('real input reaches the program: keys, a menu, a run at about 70 ticks a se
   // Paced by the 70 Hz retrace: never faster; a busy machine may make it slower.
   assert.ok(rate <= 72 && rate >= 15, `${rate.toFixed(1)} ticks a second`);
   console.log(`# run in the page: ${rate.toFixed(1)} ticks a second`);
+  // Quit: Escape stops the run, Escape asks, y ends the program, and the page offers to start again.
+  await stopRun(page);
+  const before = await page.evaluate(() => document.getElementById('screen').toDataURL());
+  await key(page, 'Escape');
+  await page.waitForFunction((b) => document.getElementById('screen').toDataURL() !== b, before, { polling: 100 });
+  await key(page, 'y');
+  await page.waitForSelector('#ended:not([hidden])');
+  await page.click('#again');
+  await page.waitForFunction(() => window.zoaStarted && Module._zoaWebTicks() > 5, null, { polling: 100 });
   assert.deepStrictEqual(page.errors, []);
   await page.close();
 });
