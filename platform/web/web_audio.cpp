@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kRingFrames = 16384;                    // a power of two, 0.37 s
-constexpr uint64_t kLeadMicros = 120000;              // rendered this far ahead of now
+constexpr uint64_t kLeadMicros = 60000;  // rendered this far ahead of now: the sound follows by about this
 int16_t sRing[kRingFrames];
 uint64_t sWritten = 0;  // frames rendered since open
 uint64_t sRead = 0;     // frames the page has taken
@@ -56,6 +56,12 @@ extern "C" {
 
 // The page's audio node takes frames samples (silence where none are rendered yet). Returns frames.
 EMSCRIPTEN_KEEPALIVE int zoaWebAudioRead(int16_t* out, int frames) {
+  // More than the lead waiting (sound starting late, or a node that fell behind): the oldest is skipped,
+  // so that what is heard stays within the lead of what the program does.
+  uint64_t lead = kLeadMicros * kAudioRate / 1000000 + static_cast<uint64_t>(frames);
+  if (sWritten - sRead > lead) {
+    sRead = sWritten - lead;
+  }
   int i = 0;
   for (; i < frames && sRead < sWritten; i++, sRead++) {
     out[i] = sRing[sRead % kRingFrames];
