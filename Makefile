@@ -10,8 +10,14 @@ DEB_BUILD  ?= build-deb
 WEB_CMAKE  ?= build-webcmake
 WEB_OUT    ?= build-web
 WEB_PORT   ?= 8000
+# Two small trees in which make test runs the engines' harness (ctest -L engine) once more: the portable path
+# built on this processor, and the flags the Debian package is built with.
+PORTABLE_BUILD ?= build-portable
+DEBFLAGS_BUILD ?= build-debflags
+ENGINE_TARGETS = engine_harness_tests zoalab
 
-.PHONY: all deps build build-asan run install uninstall package test clean fuzz web serve web-test
+.PHONY: all deps build build-asan build-portable build-debflags run install uninstall package test clean fuzz \
+        web serve web-test
 
 all: build
 
@@ -53,10 +59,24 @@ package: deps
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
-# Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: build build-asan
+build-portable: deps
+	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOA_PORTABLE=ON -DZOA_BENCH=OFF
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target $(ENGINE_TARGETS)
+
+build-debflags: deps
+	cmake -S . -B $(DEBFLAGS_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOA_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(DEBFLAGS_BUILD) -j $(JOBS) --target $(ENGINE_TARGETS)
+
+# Every test runs twice: in the optimised build and under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the engines' harness also runs on the portable path and with the package's flags.
+test: build build-asan build-portable build-debflags
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd $(PORTABLE_BUILD) && ctest -L engine --output-on-failure -j $(JOBS)
+	cd $(DEBFLAGS_BUILD) && ctest -L engine --output-on-failure -j $(JOBS)
 	$(MAKE) web-test
 
 # The web page: a static folder $(WEB_OUT) (index.html and what it loads) built with Debian's emscripten.
@@ -86,4 +106,4 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) build-fuzz $(WEB_CMAKE) $(WEB_OUT)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(PORTABLE_BUILD) $(DEBFLAGS_BUILD) build-fuzz $(WEB_CMAKE) $(WEB_OUT)

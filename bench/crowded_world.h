@@ -9,7 +9,7 @@
 
 inline void setCrowdedWorld(int seed) {
   setSimulationDefaults();
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     setSpeciesDefaults(speciesTable[i]);
   }
   speciesTable[0].actionGenes[0] = ANYDIR;

@@ -34,7 +34,7 @@ constexpr char kOverwriteQuestion[] = "Warning: That file exists! Overwrite it? 
 struct FileDialog {
   int mode = 0;
   int closing = 0;
-  char nameAtOpening[NAME_SIZE] = {};
+  char nameAtOpening[kNameSize] = {};
   FramedPanel frame;
   Panel body;
   Panel titleBox;
@@ -67,8 +67,8 @@ int sameFileName(const char* a, const char* b) {
 }
 
 void setName(const char* text) {
-  std::strncpy(simulation.name, text, NAME_SIZE - 1);
-  simulation.name[NAME_SIZE - 1] = '\0';
+  std::strncpy(simulation.name, text, kNameSize - 1);
+  simulation.name[kNameSize - 1] = '\0';
 }
 
 void drawList(FileDialog& d) {
@@ -284,8 +284,8 @@ void openFileDialog(int mode) {
   listFiles("*.ZOA");
   fileListSelected = -1;
   mouse.setShape(normalPointer);
-  std::memcpy(d.nameAtOpening, simulation.name, NAME_SIZE);
-  d.nameAtOpening[NAME_SIZE - 1] = '\0';
+  std::memcpy(d.nameAtOpening, simulation.name, kNameSize);
+  d.nameAtOpening[kNameSize - 1] = '\0';
   drawDialog(d);
   if (demoMode != 0 && fileHelpShown == 0) {
     showFileHelp(d.mode);

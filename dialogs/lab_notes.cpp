@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kEnter = 13;
-constexpr int kLineChars = LAB_NOTE_SIZE - 1;
-constexpr int kLastLine = LAB_NOTE_LINES - 1;
+constexpr int kLineChars = kLabNoteSize - 1;
+constexpr int kLastLine = kLabNoteLines - 1;
 constexpr int kYellow = 14;
 constexpr int kLightRed = 12;
 constexpr int kLightBlue = 9;
@@ -33,11 +33,11 @@ void copyLine(char* line, const char* text) {
     line[n] = text[n];
     n++;
   }
-  std::memset(line + n, 0, LAB_NOTE_SIZE - n);
+  std::memset(line + n, 0, kLabNoteSize - n);
 }
 
 int notesEmpty() {
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     if (simulation.labNotes[i][0] != '\0') {
       return 0;
     }
@@ -96,13 +96,13 @@ void drawNotepad(TextField& field, Button& edit, Button& done) {
   blorbSprite.drawFrameFramed(0);
   quillaSprite.moveTo(460, 40);
   quillaSprite.drawFrameFramed(0);
-  char title[LAB_NOTE_SIZE];
+  char title[kLabNoteSize];
   std::strcpy(title, "Lab Notes for ");
   std::strncat(title, simulation.name[0] != '\0' ? simulation.name : "This Simulation",
                sizeof title - std::strlen(title) - 1);
   shadowTextCenter(280, 52, title);
   fillBar(40, 65, 41, 305, kLightRed);
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     showLine(field, i);
     fillBar(30, lineY(i) + 5, 530, lineY(i) + 6, kLightBlue);
   }
@@ -124,9 +124,9 @@ void insertLabNoteLine(int k) {
     return;
   }
   for (int i = kLastLine; i > k; i--) {
-    std::memcpy(simulation.labNotes[i], simulation.labNotes[i - 1], LAB_NOTE_SIZE);
+    std::memcpy(simulation.labNotes[i], simulation.labNotes[i - 1], kLabNoteSize);
   }
-  std::memset(simulation.labNotes[k], 0, LAB_NOTE_SIZE);
+  std::memset(simulation.labNotes[k], 0, kLabNoteSize);
 }
 
 void removeLabNoteLine(int c) {
@@ -134,9 +134,9 @@ void removeLabNoteLine(int c) {
     return;
   }
   for (int i = c; i < kLastLine; i++) {
-    std::memcpy(simulation.labNotes[i], simulation.labNotes[i + 1], LAB_NOTE_SIZE);
+    std::memcpy(simulation.labNotes[i], simulation.labNotes[i + 1], kLabNoteSize);
   }
-  std::memset(simulation.labNotes[kLastLine], 0, LAB_NOTE_SIZE);
+  std::memset(simulation.labNotes[kLastLine], 0, kLabNoteSize);
 }
 
 void openLabNotes(int always) {

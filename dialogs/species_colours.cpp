@@ -88,7 +88,7 @@ void openSpeciesColours() {
       drawSwatch(selected);
       waitForLeftUp();
     }
-    for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+    for (int slot = 0; slot < kActiveSlots; slot++) {
       if (speciesButtons[slot].containsPointer()) {
         speciesButtons[slot].drawPressed();
         waitForLeftUp();

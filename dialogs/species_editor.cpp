@@ -100,7 +100,7 @@ int within(int px, int py, int x1, int x2, int y1, int y2) {
 
 // Copies at most 8 characters of a name and ends it.
 void copyName(char* to, const char* from) {
-  size_t n = strnlen(from, NAME_SIZE - 1);
+  size_t n = strnlen(from, kNameSize - 1);
   std::memcpy(to, from, n);
   to[n] = '\0';
 }
@@ -161,7 +161,7 @@ void drawFrames() {
 }
 
 void drawNameBox(EditorPanel& e) {
-  char name[NAME_SIZE];
+  char name[kNameSize];
   copyName(name, e.record->speciesName);
   drawBox(e.box, 260, 37, 76, 20, 0, 1);
   fillBar(262, 39, 334, 55, speciesColours[e.slot]);
@@ -530,7 +530,7 @@ int runPass(EditorPanel& e) {
 }  // namespace
 
 void openSpeciesEditor(Species& record, int slot) {
-  if (slot < 0 || slot >= SPECIES_SLOTS) {
+  if (slot < 0 || slot >= kSpeciesSlots) {
     return;
   }
   EditorPanel e;

@@ -20,10 +20,10 @@ void quiet(const char*) {}
 
 // The species file name a slot gives, when it is one this target may write.
 bool speciesFileName(const char* slot, char* out, size_t outSize) {
-  char name[NAME_SIZE];
+  char name[kNameSize];
   std::memset(name, 0, sizeof name);
   if (slot[0] != 0) {
-    std::strncpy(name, slot + 1, NAME_SIZE - 1);
+    std::strncpy(name, slot + 1, kNameSize - 1);
   }
   if (name[0] == 0) {
     return false;
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetEnvironment();
   std::strcpy(simulation.name, "FUZZ");
   if (loadSimulation(simulation) == 0) {
-    char written[ACTIVE_SLOTS][16] = {};
-    for (int i = 0; i < ACTIVE_SLOTS && i + 1 < static_cast<int>(parts.size()); i++) {
+    char written[kActiveSlots][16] = {};
+    for (int i = 0; i < kActiveSlots && i + 1 < static_cast<int>(parts.size()); i++) {
       const std::string& spc = parts[i + 1];
       if (speciesFileName(simulation.speciesSlots[i], written[i], sizeof written[i]) &&
           fuzzWriteFile(written[i], reinterpret_cast<const uint8_t*>(spc.data()), spc.size()) != 0) {

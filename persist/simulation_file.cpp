@@ -16,11 +16,11 @@ namespace {
 
 constexpr int kLineKeep = 99;     // characters of a slot or notes line that are read
 constexpr int kSlotWordKeep = 9;  // a slot keeps the first word of its line, cut to 9 characters
-constexpr int kNoteKeep = LAB_NOTE_SIZE - 1;
+constexpr int kNoteKeep = kLabNoteSize - 1;
 
 // The 19 settings in file order.
 int16_t* settingValue(WorldSettings& s, int i) {
-  int16_t* all[WORLD_SETTINGS_COUNT] = {
+  int16_t* all[kWorldSettingsCount] = {
       &s.plantFoodEnergy, &s.plantSproutRate, &s.plantMaxPop,    &s.plantLifeSpan,  &s.lengthOfYear,
       &s.seasonSeverity,  &s.plantPattern,    &s.initialPop,     &s.maxTotalPop,    &s.animalFoodEnergy,
       &s.initialEnergy,   &s.spawnCost,       &s.teamSize,       &s.highRes,        &s.actionRadius,
@@ -30,7 +30,7 @@ int16_t* settingValue(WorldSettings& s, int i) {
 
 // The name of a record as a proper string, whatever its field holds.
 void copyName(char* out, const char* field) {
-  std::snprintf(out, NAME_SIZE, "%.*s", NAME_SIZE - 1, field);
+  std::snprintf(out, kNameSize, "%.*s", kNameSize - 1, field);
 }
 
 int isWordSpace(char c) {
@@ -80,7 +80,7 @@ void adjustLoadedSettings(WorldSettings& settings) {
 }
 
 int saveSimulation(const Simulation& sim) {
-  char name[NAME_SIZE];
+  char name[kNameSize];
   copyName(name, sim.name);
   char path[kMaxPathLength];
   if (chooseSaveName(name, kSimulationExtension, path, sizeof path) != 0) {
@@ -90,14 +90,14 @@ int saveSimulation(const Simulation& sim) {
   static DosTextBuffer text;
   clearDosText(&text);
   appendDosLine(&text, kVersionLine, sizeof kVersionLine);
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
-    appendDosLine(&text, sim.speciesSlots[i], SLOT_SIZE - 1);
+  for (int i = 0; i < kSpeciesSlots; i++) {
+    appendDosLine(&text, sim.speciesSlots[i], kSlotSize - 1);
   }
   WorldSettings settings = sim.settings;
-  for (int i = 0; i < WORLD_SETTINGS_COUNT; i++) {
+  for (int i = 0; i < kWorldSettingsCount; i++) {
     appendDosNumber(&text, *settingValue(settings, i));
   }
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     appendDosLine(&text, sim.labNotes[i], kNoteKeep);
   }
   // Unlike the DOS program, a write that fails (full disk, failed flush) is reported and keeps the old file.
@@ -109,7 +109,7 @@ int saveSimulation(const Simulation& sim) {
 }
 
 int loadSimulation(Simulation& sim) {
-  char name[NAME_SIZE];
+  char name[kNameSize];
   copyName(name, sim.name);
   char path[kMaxPathLength];
   DosTextReader reader;
@@ -124,23 +124,23 @@ int loadSimulation(Simulation& sim) {
     closeDosText(&reader);
     return -1;
   }
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     readDosLine(&reader, line, kLineKeep);
     takeSlotWord(line, sim.speciesSlots[i]);
   }
   // The settings are numbers separated by any white space; the first that is not a number ends them, and it
   // and the ones after it keep their values. The notes begin on the line after the one where the settings
   // ended.
-  for (int i = 0; i < WORLD_SETTINGS_COUNT; i++) {
+  for (int i = 0; i < kWorldSettingsCount; i++) {
     if (readDosNumber(&reader, settingValue(sim.settings, i)) != 1) {
       break;
     }
   }
   skipDosLine(&reader);
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     readDosLine(&reader, line, kLineKeep);
     // A notes line keeps at most 59 characters; the line break was never part of it here.
-    std::snprintf(sim.labNotes[i], LAB_NOTE_SIZE, "%.*s", kNoteKeep, line);
+    std::snprintf(sim.labNotes[i], kLabNoteSize, "%.*s", kNoteKeep, line);
   }
   closeDosText(&reader);
   adjustLoadedSettings(sim.settings);
@@ -148,13 +148,13 @@ int loadSimulation(Simulation& sim) {
 }
 
 void saveSimulationSpecies() {
-  for (int i = 0; i < ACTIVE_SLOTS; i++) {
+  for (int i = 0; i < kActiveSlots; i++) {
     Species& species = speciesTable[i];
-    species.speciesName[NAME_SIZE - 1] = 0;
+    species.speciesName[kNameSize - 1] = 0;
     for (int k = 0; species.speciesName[k] != 0; k++) {
       species.speciesName[k] = upperAscii(species.speciesName[k]);
     }
-    std::snprintf(simulation.speciesSlots[i] + 1, SLOT_SIZE - 1, "%s", species.speciesName);
+    std::snprintf(simulation.speciesSlots[i] + 1, kSlotSize - 1, "%s", species.speciesName);
     if (species.speciesName[0] != 0) {
       saveSpecies(species);
     }
@@ -162,7 +162,7 @@ void saveSimulationSpecies() {
 }
 
 void loadSimulationSpecies() {
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     Species& species = speciesTable[i];
     setSpeciesDefaults(species);
     // The slot string after its flag character; an empty slot string has no name either.

@@ -14,7 +14,7 @@ namespace {
 
 // The fifteen values in file order.
 int16_t* speciesValue(Species& species, int i) {
-  if (i < GENE_COUNT) {
+  if (i < kGeneCount) {
     return &species.actionGenes[i];
   }
   int16_t* rest[] = {&species.metabolism,
@@ -23,16 +23,16 @@ int16_t* speciesValue(Species& species, int i) {
                      &species.metabolismMutationRate,
                      &species.thresholdMutationRate,
                      &species.reservedValue};
-  return rest[i - GENE_COUNT];
+  return rest[i - kGeneCount];
 }
 
-constexpr int kSpeciesValues = GENE_COUNT + 6;
+constexpr int kSpeciesValues = kGeneCount + 6;
 
 }  // namespace
 
 int saveSpecies(const Species& species) {
-  char name[NAME_SIZE];
-  std::snprintf(name, sizeof name, "%.*s", NAME_SIZE - 1, species.speciesName);
+  char name[kNameSize];
+  std::snprintf(name, sizeof name, "%.*s", kNameSize - 1, species.speciesName);
   char path[kMaxPathLength];
   if (chooseSaveName(name, kSpeciesExtension, path, sizeof path) != 0) {
     showMessage(kCantOpenFile);
@@ -41,13 +41,13 @@ int saveSpecies(const Species& species) {
   static DosTextBuffer text;
   clearDosText(&text);
   appendDosLine(&text, kVersionLine, sizeof kVersionLine);
-  char genes[GENE_COUNT * 8];
+  char genes[kGeneCount * 8];
   const int16_t* g = species.actionGenes;
   std::snprintf(genes, sizeof genes, "%d %d %d %d %d %d %d %d %d", g[0], g[1], g[2], g[3], g[4], g[5], g[6],
                 g[7], g[8]);
   appendDosLine(&text, genes, sizeof genes);
   Species copy = species;
-  for (int i = GENE_COUNT; i < kSpeciesValues; i++) {
+  for (int i = kGeneCount; i < kSpeciesValues; i++) {
     appendDosNumber(&text, *speciesValue(copy, i));
   }
   // Unlike the DOS program, a write that fails (full disk, failed flush) is reported and keeps the old file.
@@ -59,8 +59,8 @@ int saveSpecies(const Species& species) {
 }
 
 int loadSpecies(Species& species) {
-  char name[NAME_SIZE];
-  std::snprintf(name, sizeof name, "%.*s", NAME_SIZE - 1, species.speciesName);
+  char name[kNameSize];
+  std::snprintf(name, sizeof name, "%.*s", kNameSize - 1, species.speciesName);
   char path[kMaxPathLength];
   DosTextReader reader;
   if (findDataFile(name, kSpeciesExtension, path, sizeof path) != 0 || openDosText(&reader, path) != 0) {

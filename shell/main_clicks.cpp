@@ -33,7 +33,7 @@ void environmentClick() {
   int kind = probeEnvironment(x, y, &worldX, &worldY);
   if (kind >= 0) {
     mouse.setShape(normalPointer);
-    if (kind == PLANT_INDEX) {
+    if (kind == kPlantIndex) {
       showPlantPopup(worldX, worldY);
       redrawMainScreen(0);
     } else {
@@ -58,8 +58,8 @@ int probeEnvironment(int x, int y, int* worldX, int* worldY) {
   int wx = (x - 8) >> 1;
   int wy = (y - 14) >> 1;
   for (int probe = 0; probe < 9; probe++) {
-    int px = clamp(wx + kProbeDx[probe], 0, WORLD_WIDTH - 1);
-    int py = clamp(wy + kProbeDy[probe], 0, WORLD_HEIGHT - 1);
+    int px = clamp(wx + kProbeDx[probe], 0, kWorldWidth - 1);
+    int py = clamp(wy + kProbeDy[probe], 0, kWorldHeight - 1);
     int kind = inspectObjectAt(px, py, inspectRecord);
     if (kind >= 0) {
       *worldX = px;
@@ -71,7 +71,7 @@ int probeEnvironment(int x, int y, int* worldX, int* worldY) {
 }
 
 void pollSpeciesButtons() {
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     if (mouse.leftButtonDown() && speciesButtons[slot].containsPointer()) {
       speciesButtons[slot].drawPressed();
       speciesButtons[slot].drawRaised();

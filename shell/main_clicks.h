@@ -11,5 +11,5 @@ void pollRightClickHelp();
 // Either button on the environment, the status bar, the logo strip or the name area.
 void pollScreenClicks();
 // The object a click at screen (x, y) finds: probes the world position under it, its four neighbours and
-// its four diagonals. Returns the kind (a slot, PLANT_INDEX, or -1) and the world position it was found at.
+// its four diagonals. Returns the kind (a slot, kPlantIndex, or -1) and the world position it was found at.
 int probeEnvironment(int x, int y, int* worldX, int* worldY);

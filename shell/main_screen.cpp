@@ -105,7 +105,7 @@ void resetState() {
 // The name given on the command line, loaded and run at once. The name is checked before any file is
 // looked for: one that cannot be a simulation's short file name gets the load's file-error message.
 void loadCommandLineSimulation(const char* argument) {
-  char name[NAME_SIZE] = {};
+  char name[kNameSize] = {};
   size_t length = std::strlen(argument);
   if (length > kMaxFileNameLength) {
     showMessage(kCantFindSimulationFile);
@@ -119,7 +119,7 @@ void loadCommandLineSimulation(const char* argument) {
     showMessage(kCantFindSimulationFile);
     return;
   }
-  std::memcpy(simulation.name, name, NAME_SIZE);
+  std::memcpy(simulation.name, name, kNameSize);
   if (loadSimulation(simulation) != 0) {
     return;
   }

@@ -54,12 +54,12 @@ void growPoolFor(int16_t& limit, int16_t previous) {
 void fileCommand(int item, int* quit) {
   switch (item) {
     case 1: {
-      char previous[NAME_SIZE];
-      std::memcpy(previous, simulation.name, NAME_SIZE);
+      char previous[kNameSize];
+      std::memcpy(previous, simulation.name, kNameSize);
       withEffects([] { openFileDialog(0); });
       redrawMainScreen(1);
       mouse.setShape(normalPointer);
-      if (std::strncmp(previous, simulation.name, NAME_SIZE) != 0) {
+      if (std::strncmp(previous, simulation.name, kNameSize) != 0) {
         openLabNotes(0);
       }
       redrawMainScreen(0);

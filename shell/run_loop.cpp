@@ -60,7 +60,7 @@ void showEmptyWorld() {
 
 int speciesAlive() {
   int alive = 0;
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     if (environment.speciesCount[slot] > 0) {
       alive++;
     }

@@ -84,12 +84,12 @@ void drawNameArea() {
 }
 
 void drawSpeciesButtons() {
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     if (slotActive(slot)) {
       fillBar(559, 25 + 27 * slot, 639, 51 + 27 * slot, speciesColours[slot]);
     }
   }
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     speciesButtons[slot].drawRaised();
   }
 }
@@ -101,7 +101,7 @@ void drawLogoStrip() {
 }
 
 void makeSpeciesCaption(const char* speciesName, char* caption) {
-  int length = static_cast<int>(strnlen(speciesName, NAME_SIZE - 1));
+  int length = static_cast<int>(strnlen(speciesName, kNameSize - 1));
   int at = 0;
   if (length < 3) {
     caption[at++] = ' ';
@@ -126,7 +126,7 @@ void makeSpeciesCaption(const char* speciesName, char* caption) {
 
 void setSpeciesCaptions() {
   for (int slot = 0; slot < kSpeciesButtonCount; slot++) {
-    char caption[NAME_SIZE];
+    char caption[kNameSize];
     makeSpeciesCaption(speciesTable[slot].speciesName, caption);
     speciesButtons[slot].setUp(563, 29 + 27 * slot, caption, 0);
   }

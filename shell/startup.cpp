@@ -15,12 +15,12 @@
 #include "widgets/mouse.h"
 
 int16_t soundStatus = 0;
-SoundEffect* effectHandles[EFFECT_COUNT] = {};
-const char* const effectElementNames[EFFECT_COUNT] = {"OPEN.VOC",    "CLOSE.VOC",   "SPAWN.VOC",
-                                                      "STARVE.VOC",  "EATMEAT.VOC", "EATPLANT.VOC"};
+SoundEffect* effectHandles[kEffectCount] = {};
+const char* const effectElementNames[kEffectCount] = {"OPEN.VOC",   "CLOSE.VOC",   "SPAWN.VOC",
+                                                      "STARVE.VOC", "EATMEAT.VOC", "EATPLANT.VOC"};
 
 void playEffect(int effect, int volume) {
-  if (soundStatus <= 0 || effect < 0 || effect >= EFFECT_COUNT || effectHandles[effect] == nullptr) {
+  if (soundStatus <= 0 || effect < 0 || effect >= kEffectCount || effectHandles[effect] == nullptr) {
     return;
   }
   soundKitPlayEffect(effectHandles[effect], volume);
@@ -70,7 +70,7 @@ int runZoatrix(int argc, char** argv, const HostOptions& options) {
   hostOnShutdown(shutDownSound);
 
   soundStatus = soundKitResetDigitised();
-  for (int i = 0; i < EFFECT_COUNT; i++) {
+  for (int i = 0; i < kEffectCount; i++) {
     effectHandles[i] = soundKitLoadEffect(effectElementNames[i]);
     if (effectHandles[i] == nullptr) {
       soundStatus = -1;

@@ -10,9 +10,9 @@
 // an effect could not be loaded.
 extern int16_t soundStatus;
 // The six effects, indexed by Effect (openEffect .. eatPlantEffect); null when not loaded.
-extern SoundEffect* effectHandles[EFFECT_COUNT];
+extern SoundEffect* effectHandles[kEffectCount];
 // The library element of each effect, in loading order.
-extern const char* const effectElementNames[EFFECT_COUNT];
+extern const char* const effectElementNames[kEffectCount];
 
 // Plays a loaded effect at volume 0..255 when soundStatus is above 0; otherwise does nothing.
 // effectsOn is the caller's to test.

@@ -4,7 +4,7 @@
 #include "sim/fast/engine.h"
 #include "sim/services.h"
 
-static const char* const GROW_FAILED = "Not enough memory!  Try unloading some TSRs.";
+static const char* const kGrowFailed = "Not enough memory!  Try unloading some TSRs.";
 
 static WorldObject* newRecord() {
   void* memory = allocateRecord(sizeof(WorldObject));
@@ -43,14 +43,14 @@ int growPool(int n) {
     return 0;
   }
   if (freeMemory() - 32L * n < 10000) {
-    showMessage(GROW_FAILED);
+    showMessage(kGrowFailed);
     return -1;
   }
   WorldObject* const oldHead = environment.freeList;
   for (int i = 0; i < n; i++) {
     WorldObject* record = newRecord();
     if (record == nullptr) {
-      showMessage(GROW_FAILED);
+      showMessage(kGrowFailed);
       while (environment.freeList != oldHead) {
         WorldObject* added = environment.freeList;
         environment.freeList = added->next;
@@ -81,14 +81,14 @@ int placeInitialPopulation() {
   clearEnvironment();
   const WorldSettings& s = simulation.settings;
   int activeSlots = 0;
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     activeSlots += slotActive(slot);
   }
   if (activeSlots * s.initialPop > s.maxTotalPop) {
     showMessage("Initial population exceeds max!");
     return -1;
   }
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     if (!slotActive(slot)) {
       continue;
     }
@@ -100,15 +100,15 @@ int placeInitialPopulation() {
         clearEnvironment();
         return -1;
       }
-      animal->x = static_cast<int16_t>(nextRandom(WORLD_WIDTH));
-      animal->y = static_cast<int16_t>(nextRandom(WORLD_HEIGHT));
+      animal->x = static_cast<int16_t>(nextRandom(kWorldWidth));
+      animal->y = static_cast<int16_t>(nextRandom(kWorldHeight));
       linkIntoCell(animal);
       environment.population++;
       environment.speciesCount[slot]++;
       // An animal carries the low 8 bits of its species' genes.
       animal->metabolism = static_cast<uint8_t>(species.metabolism);
       animal->spawnThreshold = static_cast<uint8_t>(species.spawnThreshold);
-      for (int k = 0; k < GENE_COUNT; k++) {
+      for (int k = 0; k < kGeneCount; k++) {
         animal->genes[k] = static_cast<uint8_t>(species.actionGenes[k]);
       }
       animal->speciesIndex = static_cast<uint8_t>(slot);

@@ -20,7 +20,7 @@ void advanceTick() {
 void pruneExplosionMarkers() {
   WorldObject** link = &environment.explosions;
   int kept = 0;
-  while (*link != nullptr && kept < MARKER_LIMIT) {
+  while (*link != nullptr && kept < kMarkerLimit) {
     link = &(*link)->next;
     kept++;
   }

@@ -11,7 +11,7 @@ int startSimulation(uint32_t clockTicks);
 // pruning of explosion markers that the frame's drawing does.
 void advanceTick();
 
-// Keeps the MARKER_LIMIT newest explosion markers and returns every older one to the free list.
+// Keeps the kMarkerLimit newest explosion markers and returns every older one to the free list.
 // The environment drawing calls it; it changes the pool, so a headless run must call it too.
 void pruneExplosionMarkers();
 

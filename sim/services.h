@@ -11,7 +11,7 @@ enum Effect {
   starveEffect,
   eatMeatEffect,
   eatPlantEffect,
-  EFFECT_COUNT
+  kEffectCount
 };
 
 // The hooks. A null member means "use the default". None of them may draw from the simulation generator.

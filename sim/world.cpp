@@ -9,12 +9,12 @@ const int8_t headingDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 Simulation simulation;
 Environment environment;
-Species speciesTable[SPECIES_SLOTS];
+Species speciesTable[kSpeciesSlots];
 Species inspectRecord;
 Species undoRecord;
 int16_t inspectEnergy = 0;
 int16_t inspectHeading = 0;
-uint8_t speciesColours[CENSUS_KINDS] = {4, 11, 14, 5, 9, 6, 13, 3, 1, 12, 10, 15, 2};
+uint8_t speciesColours[kCensusKinds] = {4, 11, 14, 5, 9, 6, 13, 3, 1, 12, 10, 15, 2};
 
 int musicOn = 0;
 int effectsOn = 0;
@@ -22,11 +22,11 @@ int programSpeed = 0;
 int explodingDeath = 1;
 int autoStop = 0;
 
-int neighbourCount[CENSUS_KINDS];
-WorldObject* neighbours[CENSUS_KINDS][CENSUS_LIMIT];
+int neighbourCount[kCensusKinds];
+WorldObject* neighbours[kCensusKinds][kCensusLimit];
 
 void setSpeciesDefaults(Species& species) {
-  for (int k = 0; k < GENE_COUNT; k++) {
+  for (int k = 0; k < kGeneCount; k++) {
     species.actionGenes[k] = CRUISE;
   }
   species.metabolism = 50;
@@ -40,9 +40,9 @@ void setSpeciesDefaults(Species& species) {
 
 void setSimulationDefaults() {
   std::memset(simulation.name, 0, sizeof simulation.name);
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
-    std::memset(simulation.speciesSlots[i], 0, SLOT_SIZE);
-    simulation.speciesSlots[i][0] = i < ACTIVE_SLOTS ? 'Y' : 'N';
+  for (int i = 0; i < kSpeciesSlots; i++) {
+    std::memset(simulation.speciesSlots[i], 0, kSlotSize);
+    simulation.speciesSlots[i][0] = i < kActiveSlots ? 'Y' : 'N';
   }
   WorldSettings& s = simulation.settings;
   s.plantFoodEnergy = 100;
@@ -68,7 +68,7 @@ void setSimulationDefaults() {
 }
 
 int slotActive(int slot) {
-  if (slot < 0 || slot >= SPECIES_SLOTS) {
+  if (slot < 0 || slot >= kSpeciesSlots) {
     return 0;
   }
   return simulation.speciesSlots[slot][0] == 'Y' ? 1 : 0;
@@ -83,16 +83,16 @@ void clearEnvironment() {
     marker->next = env.freeList;
     env.freeList = marker;
   }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       while (env.cells[row][column] != nullptr) {
         WorldObject* object = env.cells[row][column];
         env.cells[row][column] = object->next;
-        if (object->speciesIndex == PLANT_INDEX) {
+        if (object->speciesIndex == kPlantIndex) {
           env.plantCount--;
         } else {
           env.population--;
-          if (object->speciesIndex < SPECIES_SLOTS) {
+          if (object->speciesIndex < kSpeciesSlots) {
             env.speciesCount[object->speciesIndex]--;
           }
         }
@@ -109,19 +109,19 @@ void resetEnvironment() {
 }
 
 int inspectObjectAt(int x, int y, Species& record) {
-  if (x < 0 || x >= WORLD_WIDTH || y < 0 || y >= WORLD_HEIGHT) {
+  if (x < 0 || x >= kWorldWidth || y < 0 || y >= kWorldHeight) {
     return -1;
   }
-  for (WorldObject* object = environment.cells[y / CELL_SIZE][x / CELL_SIZE]; object != nullptr;
+  for (WorldObject* object = environment.cells[y / kCellSize][x / kCellSize]; object != nullptr;
        object = object->next) {
     if (object->x != x || object->y != y) {
       continue;
     }
-    if (object->speciesIndex == PLANT_INDEX) {
-      return PLANT_INDEX;
+    if (object->speciesIndex == kPlantIndex) {
+      return kPlantIndex;
     }
-    const Species& slot = speciesTable[object->speciesIndex % SPECIES_SLOTS];
-    for (int k = 0; k < GENE_COUNT; k++) {
+    const Species& slot = speciesTable[object->speciesIndex % kSpeciesSlots];
+    for (int k = 0; k < kGeneCount; k++) {
       record.actionGenes[k] = object->genes[k];
     }
     record.metabolism = object->metabolism;
@@ -129,8 +129,8 @@ int inspectObjectAt(int x, int y, Species& record) {
     record.geneMutationRate = slot.geneMutationRate;
     record.metabolismMutationRate = slot.metabolismMutationRate;
     record.thresholdMutationRate = slot.thresholdMutationRate;
-    std::memcpy(record.speciesName, slot.speciesName, NAME_SIZE);
-    record.speciesName[NAME_SIZE - 1] = '\0';
+    std::memcpy(record.speciesName, slot.speciesName, kNameSize);
+    record.speciesName[kNameSize - 1] = '\0';
     inspectEnergy = object->energy;
     inspectHeading = object->heading;
     return object->speciesIndex;

@@ -7,24 +7,24 @@
 // ---------------------------------------------------------------------------------------------
 // Geometry and fixed sizes
 
-constexpr int WORLD_WIDTH = 272;   // x 0..271, wraps around
-constexpr int WORLD_HEIGHT = 160;  // y 0..159, wraps around
-constexpr int CELL_SIZE = 8;       // a cell covers 8 x 8 world pixels
-constexpr int CELL_ROWS = 20;      // WORLD_HEIGHT / CELL_SIZE
-constexpr int CELL_COLUMNS = 34;   // WORLD_WIDTH / CELL_SIZE
-constexpr int SPECIES_SLOTS = 12;  // species slots 0..11; only 0 and 1 take part in a run
-constexpr int ACTIVE_SLOTS = 2;    // the slots whose animals are placed, counted and drawn
-constexpr int PLANT_INDEX = 12;    // speciesIndex of a plant
-constexpr int CENSUS_KINDS = 13;   // census tables: slots 0..11 and plants
-constexpr int CENSUS_LIMIT = 30;   // at most 30 neighbours of one kind are recorded
-constexpr int GENE_COUNT = 9;      // action genes per animal
-constexpr int ALLELE_COUNT = 16;
-constexpr int LAB_NOTE_LINES = 14;
-constexpr int LAB_NOTE_SIZE = 60;         // 59 characters and a zero
-constexpr int NAME_SIZE = 9;              // 8 characters and a zero
-constexpr int SLOT_SIZE = 10;             // flag character, 8 name characters and a zero
-constexpr int FOOD_ENERGY_LIMIT = 20000;  // an animal gains food only while below this energy
-constexpr int MARKER_LIMIT = 20;          // explosion markers drawn per frame; older ones go back to the pool
+constexpr int kWorldWidth = 272;   // x 0..271, wraps around
+constexpr int kWorldHeight = 160;  // y 0..159, wraps around
+constexpr int kCellSize = 8;       // a cell covers 8 x 8 world pixels
+constexpr int kCellRows = 20;      // kWorldHeight / kCellSize
+constexpr int kCellColumns = 34;   // kWorldWidth / kCellSize
+constexpr int kSpeciesSlots = 12;  // species slots 0..11; only 0 and 1 take part in a run
+constexpr int kActiveSlots = 2;    // the slots whose animals are placed, counted and drawn
+constexpr int kPlantIndex = 12;    // speciesIndex of a plant
+constexpr int kCensusKinds = 13;   // census tables: slots 0..11 and plants
+constexpr int kCensusLimit = 30;   // at most 30 neighbours of one kind are recorded
+constexpr int kGeneCount = 9;      // action genes per animal
+constexpr int kAlleleCount = 16;
+constexpr int kLabNoteLines = 14;
+constexpr int kLabNoteSize = 60;         // 59 characters and a zero
+constexpr int kNameSize = 9;             // 8 characters and a zero
+constexpr int kSlotSize = 10;            // flag character, 8 name characters and a zero
+constexpr int kFoodEnergyLimit = 20000;  // an animal gains food only while below this energy
+constexpr int kMarkerLimit = 20;         // explosion markers drawn per frame; older ones go back to the pool
 
 // ---------------------------------------------------------------------------------------------
 // Alleles: the value of one action gene. 0..7 are also the headings, clockwise from north.
@@ -56,14 +56,14 @@ extern const int8_t headingDy[8];
 // Species: the genes and mutation rates of one species slot (also the layout of a species file).
 
 struct Species {
-  int16_t actionGenes[GENE_COUNT];  // alleles 0..15; gene k is used for min(foes,2)*3 + min(friends,2)
+  int16_t actionGenes[kGeneCount];  // alleles 0..15; gene k is used for min(foes,2)*3 + min(friends,2)
   int16_t metabolism;               // 1..100: cruising speed and energy use, 1/32 per tick
   int16_t spawnThreshold;           // 1..250: spawns when energy exceeds 10 x this
   int16_t geneMutationRate;         // percent 0..100
   int16_t metabolismMutationRate;   // percent 0..100
   int16_t thresholdMutationRate;    // percent 0..100
   int16_t reservedValue;            // stored in species files only
-  char speciesName[NAME_SIZE];      // up to 8 characters; empty when the slot has no named species
+  char speciesName[kNameSize];      // up to 8 characters; empty when the slot has no named species
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -91,16 +91,16 @@ struct WorldSettings {
   int16_t reservedSetting;   // 19 fixed 0
 };
 
-constexpr int WORLD_SETTINGS_COUNT = 19;
+constexpr int kWorldSettingsCount = 19;
 
 // ---------------------------------------------------------------------------------------------
 // Simulation: the document that is saved and loaded.
 
 struct Simulation {
-  char name[NAME_SIZE];                         // file name without extension
-  char speciesSlots[SPECIES_SLOTS][SLOT_SIZE];  // "Y"/"N" then the species name
+  char name[kNameSize];                         // file name without extension
+  char speciesSlots[kSpeciesSlots][kSlotSize];  // "Y"/"N" then the species name
   WorldSettings settings;
-  char labNotes[LAB_NOTE_LINES][LAB_NOTE_SIZE];
+  char labNotes[kLabNoteLines][kLabNoteSize];
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -120,10 +120,10 @@ struct WorldObject {
   uint8_t nextHeading;        // 0..7 direction chosen for the next movement step
   uint8_t spawnThreshold;     // own spawn threshold gene
   uint8_t energyFraction;     // 0..31, remainder of energy use in 1/32 units
-  uint8_t speciesIndex;       // slot 0..11, or PLANT_INDEX
+  uint8_t speciesIndex;       // slot 0..11, or kPlantIndex
   uint8_t metabolism;         // own metabolism gene
   int16_t energy;             // animal: energy; plant: remaining life; marker: explosion stage -1..2
-  uint8_t genes[GENE_COUNT];  // own action genes
+  uint8_t genes[kGeneCount];  // own action genes
 };
 
 using Animal = WorldObject;
@@ -133,13 +133,13 @@ using Plant = WorldObject;
 // Environment: the cell grid of the torus, the free list, the explosion markers and the counters.
 
 struct Environment {
-  WorldObject* cells[CELL_ROWS][CELL_COLUMNS];  // list heads; cell (y / 8, x / 8)
+  WorldObject* cells[kCellRows][kCellColumns];  // list heads; cell (y / 8, x / 8)
   WorldObject* freeList;                        // spare records
   WorldObject* explosions;                      // explosion markers, newest first
   int poolSize;                                 // records allocated so far
   int population;                               // animals in the cells
   int plantCount;                               // plants in the cells
-  int speciesCount[SPECIES_SLOTS];              // animals per slot
+  int speciesCount[kSpeciesSlots];              // animals per slot
   uint32_t time;                                // tick counter shown as "Time:"
 };
 
@@ -148,12 +148,12 @@ struct Environment {
 
 extern Simulation simulation;
 extern Environment environment;
-extern Species speciesTable[SPECIES_SLOTS];
+extern Species speciesTable[kSpeciesSlots];
 extern Species inspectRecord;  // genes of the individual shown by the Chromoscan
 extern Species undoRecord;     // the species editor's undo copy
 extern int16_t inspectEnergy;
 extern int16_t inspectHeading;
-extern uint8_t speciesColours[CENSUS_KINDS];  // 0..11 slots, 12 plants
+extern uint8_t speciesColours[kCensusKinds];  // 0..11 slots, 12 plants
 
 // Run settings, held by the program only.
 extern int musicOn;         // 0/1
@@ -163,8 +163,8 @@ extern int explodingDeath;  // 0/1
 extern int autoStop;        // 0 never, k: stop when fewer than k species survive
 
 // Census tables: scratch data of one object's turn in the interaction pass.
-extern int neighbourCount[CENSUS_KINDS];
-extern WorldObject* neighbours[CENSUS_KINDS][CENSUS_LIMIT];
+extern int neighbourCount[kCensusKinds];
+extern WorldObject* neighbours[kCensusKinds][kCensusLimit];
 
 // Generator states.
 extern uint16_t rngState;      // simulation generator, 8723 at program start
@@ -177,7 +177,7 @@ void setSimulationDefaults();
 void setSpeciesDefaults(Species& species);
 void clearEnvironment();
 void resetEnvironment();
-// Finds the object exactly at (x, y): -1 none, PLANT_INDEX a plant, else the animal's slot after
+// Finds the object exactly at (x, y): -1 none, kPlantIndex a plant, else the animal's slot after
 // copying its genes into record (and its energy and heading into inspectEnergy/inspectHeading).
 int inspectObjectAt(int x, int y, Species& record);
 // 1 when slot i (0 or 1) is flagged "Y" in speciesSlots.
@@ -187,10 +187,10 @@ int slotActive(int slot);
 // Random number generators
 
 // 0..n-1 (0 when n is 0): the high 16 bits of n times the advanced state. Inline: the tick's hottest call.
-constexpr uint32_t RANDOM_MULTIPLIER = 25891;
-constexpr uint32_t RANDOM_INCREMENT = 5477;
+constexpr uint32_t kRandomMultiplier = 25891;
+constexpr uint32_t kRandomIncrement = 5477;
 inline uint16_t advanceRandomState(uint16_t state) {
-  return static_cast<uint16_t>(static_cast<uint32_t>(state) * RANDOM_MULTIPLIER + RANDOM_INCREMENT);
+  return static_cast<uint16_t>(static_cast<uint32_t>(state) * kRandomMultiplier + kRandomIncrement);
 }
 inline int nextRandom(uint16_t n) {
   rngState = advanceRandomState(rngState);
@@ -200,7 +200,7 @@ inline int nextRandom(uint16_t n) {
 // keep it in a register between calls that draw: the carries out of the word are those the 16-bit state
 // drops, so nothing needs masking.
 inline uint32_t advanceRandomHigh(uint32_t high) {
-  return high * RANDOM_MULTIPLIER + (RANDOM_INCREMENT << 16);
+  return high * kRandomMultiplier + (kRandomIncrement << 16);
 }
 inline int nextRandomFromHigh(uint32_t& high, uint16_t n) {
   high = advanceRandomHigh(high);
@@ -221,9 +221,19 @@ void seedSimulation(uint32_t clockTicks);
 // ---------------------------------------------------------------------------------------------
 // One tick
 
+// The three passes of a tick, by the engine chosen: the fast engine (sim/fast/) where it can serve the world,
+// else the plain engine (sim/rules/), which holds every rule in plain code. Both give the same world.
 void interactionPass();
 void movementPass();
 void sproutPlants();
+enum EngineChoice { kFastEngine = 0, kPlainEngine = 1 };
+void useEngine(int engine);  // kFastEngine (the default) or kPlainEngine
+int engineInUse();
+
+// Takes the first record of the free list, or null when it is empty.
+WorldObject* takeFreeRecord();
+// Puts a record at the head of the cell list of its position, outside the passes.
+void linkIntoCell(WorldObject* object);
 
 // ---------------------------------------------------------------------------------------------
 // Object pool and initial population

@@ -24,8 +24,8 @@ int fail(char* what, int whatSize, const char* format, ...) {
 // 1 when the slot's species record keeps to the ranges the species editor enforces, so its animals must too.
 int speciesInRange(int slot) {
   const Species& s = speciesTable[slot];
-  for (int k = 0; k < GENE_COUNT; k++) {
-    if (s.actionGenes[k] < 0 || s.actionGenes[k] >= ALLELE_COUNT) {
+  for (int k = 0; k < kGeneCount; k++) {
+    if (s.actionGenes[k] < 0 || s.actionGenes[k] >= kAlleleCount) {
       return 0;
     }
   }
@@ -67,8 +67,8 @@ int checkAnimal(const WorldObject* a, char* what, int whatSize) {
   if (!speciesInRange(a->speciesIndex)) {
     return 0;
   }
-  for (int k = 0; k < GENE_COUNT; k++) {
-    if (a->genes[k] >= ALLELE_COUNT) {
+  for (int k = 0; k < kGeneCount; k++) {
+    if (a->genes[k] >= kAlleleCount) {
       return fail(what, whatSize, "animal at (%d, %d): gene %d is %d, out of 0..15", a->x, a->y, k,
                   a->genes[k]);
     }
@@ -110,27 +110,27 @@ int checkWorld(char* what, int whatSize) {
   int budget = env.poolSize + 1;
   int animals = 0;
   int plants = 0;
-  int perSlot[SPECIES_SLOTS] = {};
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  int perSlot[kSpeciesSlots] = {};
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       int n = walkList(env.cells[row][column], budget);
       if (n < 0) {
         return fail(what, whatSize, "cell (%d, %d): the list holds more records than the pool", row, column);
       }
       budget -= n;
       for (const WorldObject* o = env.cells[row][column]; o != nullptr; o = o->next) {
-        if (o->x < 0 || o->x >= WORLD_WIDTH || o->y < 0 || o->y >= WORLD_HEIGHT) {
+        if (o->x < 0 || o->x >= kWorldWidth || o->y < 0 || o->y >= kWorldHeight) {
           return fail(what, whatSize, "object off the world at (%d, %d)", o->x, o->y);
         }
-        if (o->y / CELL_SIZE != row || o->x / CELL_SIZE != column) {
+        if (o->y / kCellSize != row || o->x / kCellSize != column) {
           return fail(what, whatSize, "object at (%d, %d) is in cell (%d, %d), not (%d, %d)", o->x, o->y, row,
-                      column, o->y / CELL_SIZE, o->x / CELL_SIZE);
+                      column, o->y / kCellSize, o->x / kCellSize);
         }
         int status = 0;
-        if (o->speciesIndex == PLANT_INDEX) {
+        if (o->speciesIndex == kPlantIndex) {
           plants++;
           status = checkPlant(o, what, whatSize);
-        } else if (o->speciesIndex < ACTIVE_SLOTS) {
+        } else if (o->speciesIndex < kActiveSlots) {
           animals++;
           perSlot[o->speciesIndex]++;
           status = checkAnimal(o, what, whatSize);
@@ -149,14 +149,14 @@ int checkWorld(char* what, int whatSize) {
   }
   budget -= markers;
   for (const WorldObject* m = env.explosions; m != nullptr; m = m->next) {
-    if (m->x < 0 || m->x >= WORLD_WIDTH || m->y < 0 || m->y >= WORLD_HEIGHT || m->energy < -1 ||
-        m->energy > 2 || m->speciesIndex >= ACTIVE_SLOTS) {
+    if (m->x < 0 || m->x >= kWorldWidth || m->y < 0 || m->y >= kWorldHeight || m->energy < -1 ||
+        m->energy > 2 || m->speciesIndex >= kActiveSlots) {
       return fail(what, whatSize, "explosion marker at (%d, %d): stage %d, species index %d", m->x, m->y,
                   m->energy, m->speciesIndex);
     }
   }
-  if (markers > MARKER_LIMIT) {
-    return fail(what, whatSize, "%d explosion markers, more than %d", markers, MARKER_LIMIT);
+  if (markers > kMarkerLimit) {
+    return fail(what, whatSize, "%d explosion markers, more than %d", markers, kMarkerLimit);
   }
   int free = walkList(env.freeList, budget);
   if (free < 0) {
@@ -172,7 +172,7 @@ int checkWorld(char* what, int whatSize) {
     return fail(what, whatSize, "a record is in two lists (or twice in one)");
   }
   int countSum = 0;
-  for (int slot = 0; slot < SPECIES_SLOTS; slot++) {
+  for (int slot = 0; slot < kSpeciesSlots; slot++) {
     countSum += env.speciesCount[slot];
     if (env.speciesCount[slot] != perSlot[slot]) {
       return fail(what, whatSize, "speciesCount[%d] is %d, the cells hold %d of its animals", slot,

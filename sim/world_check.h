@@ -9,7 +9,7 @@
 //   count its animals; plantCount equals the number of plants in the cells; the counts keep to the limits
 //   maxTotalPop and plantMaxPop (spawning and sprouting stop at them);
 // - every object lies on the world and in the cell of its position;
-// - at most MARKER_LIMIT explosion markers;
+// - at most kMarkerLimit explosion markers;
 // - every field in its range: fractions 0..31, headings 0..7, slots 0..1 for animals and markers, marker
 //   stages -1..2, plants with their life and nothing else, living animals with energy above 0; an animal's
 //   genes 0..15, metabolism and speeds 0..100 (metabolism at least 1) and spawn threshold 1..250 whenever

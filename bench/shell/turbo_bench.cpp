@@ -30,9 +30,9 @@ namespace {
 // in one central group) as CROWDED.ZOA with its two species files, Random off.
 void saveCrowdedWorld() {
   setCrowdedWorld(1000);
-  std::snprintf(speciesTable[0].speciesName, NAME_SIZE, "CROWDA");
-  std::snprintf(speciesTable[1].speciesName, NAME_SIZE, "CROWDB");
-  std::snprintf(simulation.name, NAME_SIZE, "CROWDED");
+  std::snprintf(speciesTable[0].speciesName, kNameSize, "CROWDA");
+  std::snprintf(speciesTable[1].speciesName, kNameSize, "CROWDB");
+  std::snprintf(simulation.name, kNameSize, "CROWDED");
   saveSimulationSpecies();
   if (saveSimulation(simulation) != 0) {
     std::abort();

@@ -48,8 +48,8 @@ static void take(Snapshot& s) {
   s.records.clear();
   collect(s.records, environment.freeList);
   collect(s.records, environment.explosions);
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       collect(s.records, environment.cells[row][column]);
     }
   }

@@ -31,8 +31,8 @@ static uint64_t mix(uint64_t h, int64_t v) {
 // Every observable of the world in scan order, then the markers and the generator.
 static uint64_t worldHash() {
   uint64_t h = 14695981039346656037ull;
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         const int64_t values[] = {o->x,
                                   o->y,
@@ -50,7 +50,7 @@ static uint64_t worldHash() {
         for (int64_t v : values) {
           h = mix(h, v);
         }
-        for (int g = 0; g < GENE_COUNT; g++) {
+        for (int g = 0; g < kGeneCount; g++) {
           h = mix(h, o->genes[g]);
         }
       }

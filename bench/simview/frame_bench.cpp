@@ -11,7 +11,7 @@
 // a few ticks old so that explosion markers are about.
 static void buildWorld(int animals, int plants) {
   setSimulationDefaults();
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     setSpeciesDefaults(speciesTable[i]);
   }
   WorldSettings& s = simulation.settings;

@@ -1,5 +1,5 @@
-// The census of a turn: the animals within the action radius of an object, read from the cell lists
-// directly or from the census index of the scan order (sim/fast/scan_index.h).
+// The census of a turn from the census index of the scan order (sim/fast/scan_index.h), and the interaction
+// pass over it: they must agree with takeCensus and objectTurn of the plain engine (sim/rules/).
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -17,7 +17,7 @@
 
 unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
   unsigned mask = 0;
-  for (int lane = 0; lane < NEAR_LANES; lane++) {
+  for (int lane = 0; lane < kNearLanes; lane++) {
     const int du = ou - us[lane];
     const int dv = ov - vs[lane];
     const bool near = (du >= -radius) & (du <= radius) & (dv >= -radius) & (dv <= radius);
@@ -61,8 +61,8 @@ static __attribute__((noinline)) uint32_t mutateAfterFirstDraw(WorldObject* anim
                                                                const MutationBounds* bounds, uint32_t first) {
   const MutationBounds& below = bounds[animal->speciesIndex];
   return mutateAfterDraw(animal, first, [&below, first](MutationRate k) {
-    return first < (k == MUTATE_GENE         ? below.gene
-                    : k == MUTATE_METABOLISM ? below.metabolism
+    return first < (k == kMutateGene         ? below.gene
+                    : k == kMutateMetabolism ? below.metabolism
                                              : below.threshold);
   });
 }
@@ -83,7 +83,7 @@ static inline uint32_t startOf(const StartPair* pair, unsigned k) {
 namespace narrow {
 #if ZOA_X86_LANES
 typedef __m128i Lanes;
-constexpr int BLOCK = 4;
+constexpr int kBlock = 4;
 
 static inline Lanes lanesOf(uint32_t packed) {
   return _mm_set1_epi32(static_cast<int>(packed));
@@ -108,7 +108,7 @@ static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t
   return blockMaskOf(object, twiceRadius, loadBlock(entries));
 }
 
-// The masks of three blocks side by side, bit BLOCK * r + i for entry i of block r, with one mask
+// The masks of three blocks side by side, bit kBlock * r + i for entry i of block r, with one mask
 // instruction. An entry's distances (see blockMaskOf) are packed to a byte with saturation, which keeps 0 as
 // 0 and anything else as not 0; the packing already lays the bytes out in entry order. The fourth block
 // packed is never near.
@@ -126,14 +126,14 @@ struct Lanes {
   uint16_t u;
   uint16_t v;
 };
-constexpr int BLOCK = 4;
+constexpr int kBlock = 4;
 
 static inline Lanes lanesOf(uint32_t packed) {
   return Lanes{static_cast<uint16_t>(packed), static_cast<uint16_t>(packed >> 16)};
 }
 
 struct Block {
-  uint32_t entries[BLOCK];
+  uint32_t entries[kBlock];
 };
 
 static inline Block loadBlock(const uint32_t* entries) {
@@ -144,7 +144,7 @@ static inline Block loadBlock(const uint32_t* entries) {
 
 static inline unsigned blockMask(Lanes object, Lanes twiceRadius, const uint32_t* entries) {
   unsigned mask = 0;
-  for (int i = 0; i < BLOCK; i++) {
+  for (int i = 0; i < kBlock; i++) {
     const unsigned du = static_cast<uint16_t>(object.u - static_cast<uint16_t>(entries[i]));
     const unsigned dv = static_cast<uint16_t>(object.v - static_cast<uint16_t>(entries[i] >> 16));
     mask |= static_cast<unsigned>(du <= twiceRadius.u && dv <= twiceRadius.v) << i;
@@ -158,13 +158,13 @@ static inline unsigned blockMaskOf(Lanes object, Lanes twiceRadius, const Block&
 
 static inline unsigned threeBlockMaskOf(Lanes object, Lanes twiceRadius, const Block& block0,
                                         const Block& block1, const Block& block2) {
-  return blockMaskOf(object, twiceRadius, block0) | blockMaskOf(object, twiceRadius, block1) << BLOCK |
-         blockMaskOf(object, twiceRadius, block2) << (2 * BLOCK);
+  return blockMaskOf(object, twiceRadius, block0) | blockMaskOf(object, twiceRadius, block1) << kBlock |
+         blockMaskOf(object, twiceRadius, block2) << (2 * kBlock);
 }
 #endif
 
 // Every mask of threeBlockMaskOf is in the order of the entries, four bits to a block.
-constexpr unsigned IN_ORDER_BELOW = ~0u;
+constexpr unsigned kInOrderBelow = ~0u;
 
 // The masks are in the order of the entries already.
 static inline unsigned inEntryOrder(unsigned mask) {
@@ -173,7 +173,7 @@ static inline unsigned inEntryOrder(unsigned mask) {
 
 // Set bits of up to three blocks' masks: a table, since a popcount instruction is not part of the baseline
 // processor.
-static constexpr uint8_t nearInBlock[1 << BLOCK] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+static constexpr uint8_t nearInBlock[1 << kBlock] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 static inline int countBits(unsigned mask) {
   return nearInBlock[mask & 15u] + nearInBlock[(mask >> 4) & 15u] + nearInBlock[mask >> 8];
 }
@@ -197,7 +197,7 @@ static inline int countBits(unsigned mask) {
 #endif
 namespace wide {
 typedef __m256i Lanes;
-constexpr int BLOCK = 8;
+constexpr int kBlock = 8;
 
 static inline Lanes lanesOf(uint32_t packed) {
   return _mm256_set1_epi32(static_cast<int>(packed));
@@ -239,15 +239,15 @@ static inline unsigned groupsToBytes(unsigned bits) {
   return (bits & 0xFu) | (bits & 0xF0u) << 4 | (bits & 0xF00u) << 8;
 }
 
-// The bits of threeBlockMaskOf in the order of the entries: bit BLOCK * r + i for entry i of block r.
+// The bits of threeBlockMaskOf in the order of the entries: bit kBlock * r + i for entry i of block r.
 static inline unsigned inEntryOrder(unsigned mask) {
   return groupsToBytes(mask & 0xFFFu) | groupsToBytes((mask >> 16) & 0xFFFu) << 4;
 }
 
-// A mask of threeBlockMaskOf below IN_ORDER_BELOW (no entry beyond the fourth of a block near, which is
+// A mask of threeBlockMaskOf below kInOrderBelow (no entry beyond the fourth of a block near, which is
 // most of the time) has its bits in the order of the entries already, four to a block: bit 4 * r + i for
 // entry i of block r.
-constexpr unsigned IN_ORDER_BELOW = 1u << 16;
+constexpr unsigned kInOrderBelow = 1u << 16;
 
 static inline int countBits(unsigned mask) {
   return __builtin_popcount(mask);
@@ -258,7 +258,7 @@ static inline int countBits(unsigned mask) {
 // entries read past a stretch find nobody, as with a whole block. threeBlockMaskOf over three such rows packs
 // within each half, so its bits 0..11 are slot 0's near entries and bits 16..27 slot 1's, both in the order
 // of the entries, four bits a row.
-constexpr int PAIRED_ROW = 4;
+constexpr int kPairedRow = 4;
 static inline Block pairedRow(const uint32_t* entries, StartPair first) {
   const __m128i low =
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + static_cast<uint32_t>(first)));
@@ -273,8 +273,8 @@ static inline Block pairedRow(const uint32_t* entries, StartPair first) {
 #undef CENSUS_TWO_BLOCK_CROWD
 
 static unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
-  uint32_t entries[NEAR_LANES];
-  for (int i = 0; i < NEAR_LANES; i++) {
+  uint32_t entries[kNearLanes];
+  for (int i = 0; i < kNearLanes; i++) {
     entries[i] = packTurned(us[i], vs[i]);
   }
   return blockMask(lanesOf(packTurned(ou + radius, ov + radius)), lanesOf(packTurned(2 * radius, 2 * radius)),
@@ -315,14 +315,14 @@ static int wideCensus() {
 }
 
 unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius) {
-  uint32_t entries[NEAR_LANES];
-  for (int i = 0; i < NEAR_LANES; i++) {
+  uint32_t entries[kNearLanes];
+  for (int i = 0; i < kNearLanes; i++) {
     entries[i] = packTurned(us[i], vs[i]);
   }
   const narrow::Lanes object = narrow::lanesOf(packTurned(ou + radius, ov + radius));
   const narrow::Lanes twice = narrow::lanesOf(packTurned(2 * radius, 2 * radius));
   unsigned mask = 0;
-  for (int b = 0; b < NEAR_LANES; b += narrow::BLOCK) {
+  for (int b = 0; b < kNearLanes; b += narrow::kBlock) {
     mask |= narrow::blockMask(object, twice, entries + b) << b;
   }
   return mask;
@@ -388,73 +388,8 @@ int indexedInteractionPass() {
   return 0;
 }
 
-// Calls visit(row, column, shifted x, shifted y) for the nine cells around the object, in census order.
-// A cell whose nearest pixel is already beyond the radius (a corner cell, mostly) holds nobody the census
-// would record, so it is not walked at all.
-template <typename Visit>
-static inline void forNineCells(const WorldObject* object, int radius, Visit visit) {
-  const int cx = object->x / CELL_SIZE;
-  const int cy = object->y / CELL_SIZE;
-  const int px = object->x % CELL_SIZE;
-  const int py = object->y % CELL_SIZE;
-  const int nearestDx[3] = {px + 1, 0, CELL_SIZE - px};
-  const int nearestDy[3] = {py + 1, 0, CELL_SIZE - py};
-  for (int dr = -1; dr <= 1; dr++) {
-    int row = cy + dr;
-    int oy = object->y;
-    if (row < 0) {
-      row = CELL_ROWS - 1;
-      oy += WORLD_HEIGHT;
-    } else if (row >= CELL_ROWS) {
-      row = 0;
-      oy -= WORLD_HEIGHT;
-    }
-    for (int dc = -1; dc <= 1; dc++) {
-      if (nearestDx[dc + 1] + nearestDy[dr + 1] > radius) {
-        continue;
-      }
-      int column = cx + dc;
-      int ox = object->x;
-      if (column < 0) {
-        column = CELL_COLUMNS - 1;
-        ox += WORLD_WIDTH;
-      } else if (column >= CELL_COLUMNS) {
-        column = 0;
-        ox -= WORLD_WIDTH;
-      }
-      visit(row, column, ox, oy);
-    }
-  }
-}
-
-// Appends w to its kind's list when it lies within the radius and the list has room. The distance test
-// takes no branch: its outcome depends on positions, which the processor cannot guess. The slot after
-// the last entry may be written with an animal that is not counted; only counted entries are ever read.
-static inline void record(WorldObject* w, int kind, int dx, int dy, int radius) {
-  dx = dx < 0 ? -dx : dx;
-  dy = dy < 0 ? -dy : dy;
-  const int count = neighbourCount[kind];
-  if (count < CENSUS_LIMIT) {
-    const bool near = (dx <= CELL_SIZE) & (dy <= CELL_SIZE) & (dx + dy <= radius);
-    neighbours[kind][count] = w;
-    neighbourCount[kind] = count + near;
-  }
-}
-
 void clearCensusCounts() {
-  for (int i = 0; i < CENSUS_KINDS; i++) {
+  for (int i = 0; i < kCensusKinds; i++) {
     neighbourCount[i] = 0;
   }
-}
-
-void takeCensus(const WorldObject* object) {
-  clearCensusCounts();
-  const int radius = simulation.settings.actionRadius;
-  forNineCells(object, radius, [radius](int row, int column, int ox, int oy) {
-    for (WorldObject* w = environment.cells[row][column]; w != nullptr; w = w->next) {
-      if (w->speciesIndex != PLANT_INDEX) {
-        record(w, w->speciesIndex, ox - w->x, oy - w->y, radius);
-      }
-    }
-  });
 }

@@ -1,17 +1,12 @@
-// The steps of a tick, as the passes call them; exposed for the engine's own tests.
+// The fast engine's steps of a tick, as its passes call them; exposed for the engine's own tests. Each step
+// must agree with the rule of the plain engine (sim/rules/) it stands for.
 #pragma once
 
 #include <algorithm>
 
 #include "sim/fast/lanes.h"
+#include "sim/rules/rules.h"
 #include "sim/world.h"
-
-// Result of the census of one object's turn: the strongest other slot around it.
-struct TurnCensus {
-  int friends;      // animals of the object's own slot around it, itself excluded (animals only)
-  int best;         // number of animals of the best other slot (an animal's foes)
-  int bestSpecies;  // that slot, or -1 when there is none
-};
 
 // Stores a value computed in int into a signed 16-bit energy field. Energies stay in the 16-bit range
 // by saturating at its ends, so a large loss or gain can never turn into its opposite.
@@ -26,7 +21,7 @@ inline int16_t clampEnergy(int value) {
   return static_cast<int16_t>(value);
 }
 
-// Brings a coordinate back onto the torus (x with WORLD_WIDTH, y with WORLD_HEIGHT).
+// Brings a coordinate back onto the torus (x with kWorldWidth, y with kWorldHeight).
 inline int wrapCoordinate(int value, int size) {
   if (__builtin_expect(static_cast<unsigned>(value) < static_cast<unsigned>(size), 1)) {
     return value;  // already on the torus: most steps
@@ -45,33 +40,35 @@ inline int wrapCoordinate(int value, int size) {
   }
   return value;
 }
-// Takes the first record of the free list, or null when it is empty.
-WorldObject* takeFreeRecord();
-// Puts a record at the head of the cell list of its position (and drops the scan order: the cells changed
-// outside the passes).
-void linkIntoCell(WorldObject* object);
-// The same for the passes and sprouting, which keep the scan order's notes themselves.
-void linkRecord(WorldObject* object);
+
+// The passes of the fast engine. Each returns -1, having done nothing, when it cannot serve the world as it
+// is; the plain pass (sim/rules/) then runs instead.
+// The interaction pass over the census index: every object's census and turn, in scan order (agrees with
+// plainInteractionPass). -1 when the index cannot be built.
+int indexedInteractionPass();
+// The movement pass over the scan order of the last interaction pass (agrees with plainMovementPass). -1
+// when that order no longer describes the cells.
+int fastMovementPass();
+// Sprouting that keeps the notes of the scan order (plainSproutPlants, with each new plant's cell noted).
+void fastSproutPlants();
 
 // Interaction pass
-// Census of the animals around an object, read from the cell lists.
-void takeCensus(const WorldObject* object);
 void clearCensusCounts();  // all 13 counts 0
-// The same census from the census index of the scan order (scan_index.h). buildCensusIndex writes the
-// index from the cells; it returns -1 when the index cannot serve (no room, an animal of a slot beyond the
-// two active ones, a radius outside 0..8), and the pass then reads the lists.
+// The census of the census index of the scan order (scan_index.h), as takeCensus takes it for the active
+// slots. buildCensusIndex writes the index from the cells; it returns -1 when the index cannot serve (no
+// room, an animal of a slot beyond the two active ones, a radius outside 0..8).
 int buildCensusIndex();
 void takeIndexedCensus(const WorldObject* object);
-// The distance test of the index for NEAR_LANES animals at turned positions us[i] = x + y, vs[i] = x - y,
+// The distance test of the index for kNearLanes animals at turned positions us[i] = x + y, vs[i] = x - y,
 // seen from the object's turned position (ou, ov): bit i is set when animal i lies within the radius
 // (0..8), that is when both |ou - us[i]| and |ov - vs[i]| are at most the radius. squareMask takes blocks of
 // four entries, squareMaskWide blocks of eight where the processor has 256-bit lanes (else it is squareMask);
 // squareMaskScalar is the plain loop both must agree with.
-constexpr int NEAR_LANES = 8;
+constexpr int kNearLanes = 8;
 unsigned squareMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskWide(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
 unsigned squareMaskScalar(const int16_t* us, const int16_t* vs, int ou, int ov, int radius);
-// The count's test of three blocks at once, over 3 * NEAR_LANES entries in three groups of NEAR_LANES: with
+// The count's test of three blocks at once, over 3 * kNearLanes entries in three groups of kNearLanes: with
 // blocks of eight (wide 1, where the processor can) bit 8 * g + i stands for entry i of group g, with blocks
 // of four bit 4 * g + i for entry i < 4 of group g.
 unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, int radius, int wide);
@@ -86,16 +83,14 @@ void useWideMovement(int on);
 // Room for the index, made when the pool is allocated or grows (never during a tick).
 void reserveCensusIndex(int capacity);
 void releaseCensusIndex();
-// An animal's census needs its own slot only up to OWN_SLOT_LIMIT: nothing in a turn looks further.
-constexpr int OWN_SLOT_LIMIT = 3;
-// The interaction pass over the index: every object's census and turn, in scan order. -1 (nothing done)
-// when the index cannot be built; the pass then reads the lists.
-int indexedInteractionPass();
+// An animal's census needs its own slot only up to kOwnSlotLimit: nothing in a turn looks further.
+constexpr int kOwnSlotLimit = 3;
 // Drops the scan order and the notes of the movement pass: code that changes the cells, or the positions or
-// slots of the objects in them, other than through the passes, sprouting and linkIntoCell calls it.
+// slots of the objects in them, other than through the fast passes and fastSproutPlants, calls it (as
+// linkIntoCell and the plain passes do).
 void forgetScanOrder();
 
-// Behaviour of an animal
+// Behaviour of an animal (payMetabolism agrees with payForMetabolism)
 // An energy loss past the lower end of the range stops there. (Out of line: it never happens in a run that
 // starts from sane records.)
 [[gnu::cold, gnu::noinline]] inline void starveToLowest(Animal* animal) {
@@ -129,112 +124,21 @@ inline void payMetabolism(Animal* animal) {
   }
 }
 
-inline int activeGeneIndex(int foes, int friends) {
-  foes = foes < 2 ? foes : 2;
-  friends = friends < 2 ? friends : 2;
-  foes = foes < 0 ? 0 : foes;
-  friends = friends < 0 ? 0 : friends;
-  return foes * 3 + friends;
-}
-inline uint8_t oppositeHeading(int heading) {
-  return static_cast<uint8_t>(heading < 4 ? heading + 4 : heading - 4);
-}
-// The allele's effect on nextHeading and nextSpeed (and, for JOIN, metabolism).
-inline void performAllele(Animal* animal, int allele, const TurnCensus& census) {
-  switch (allele) {
-    case UPARROW:
-    case URARROW:
-    case RTARROW:
-    case DRARROW:
-    case DNARROW:
-    case DLARROW:
-    case LTARROW:
-    case ULARROW:
-      animal->nextHeading = static_cast<uint8_t>(allele);
-      animal->nextSpeed = animal->metabolism;
-      break;
-    case STOP:
-      animal->nextSpeed = 0;
-      break;
-    case ANYDIR:
-      animal->nextHeading = static_cast<uint8_t>(nextRandom(8));
-      animal->nextSpeed = animal->metabolism;
-      break;
-    case LTURN:
-      animal->nextHeading = static_cast<uint8_t>(animal->heading == 0 ? 7 : animal->heading - 1);
-      break;
-    case RTURN:
-      animal->nextHeading = static_cast<uint8_t>(animal->heading == 7 ? 0 : animal->heading + 1);
-      break;
-    case UTURN:
-      animal->nextHeading = oppositeHeading(animal->heading);
-      break;
-    case JOIN: {
-      const int friends = census.friends < 2 ? census.friends : 2;
-      if (friends <= 0) {
-        break;
-      }
-      const int r = nextRandom(static_cast<uint16_t>(friends + 1));
-      const Animal* leader = neighbours[animal->speciesIndex][r];
-      animal->nextHeading = leader->heading;
-      animal->nextSpeed = leader->speed;
-      if (animal->metabolism < leader->metabolism) {
-        animal->metabolism = leader->metabolism;
-      }
-      break;
-    }
-    case SPLIT: {
-      const int foes = census.best < 2 ? census.best : 2;
-      if (foes <= 0 || census.bestSpecies < 0) {
-        break;
-      }
-      const int r = nextRandom(static_cast<uint16_t>(foes));
-      const Animal* enemy = neighbours[census.bestSpecies][r];
-      animal->nextHeading = oppositeHeading(enemy->heading);
-      animal->nextSpeed = animal->metabolism;
-      break;
-    }
-    default:
-      // CRUISE keeps going; a gene outside 0..15 (from a hand-edited species file) does the same.
-      break;
-  }
-}
-// Movement step: applies nextHeading/nextSpeed and yields the new position.
-inline void movementStep(WorldObject* object, int* newX, int* newY) {
-  object->heading = object->nextHeading;
-  object->speed = object->nextSpeed;
-  const unsigned s = object->stepFraction + object->speed;
-  object->stepFraction = static_cast<uint8_t>(s % 32u);
-  const int pixels = static_cast<int>(s / 32u);
-  *newX = object->x;
-  *newY = object->y;
-  if (pixels == 0) {
-    return;
-  }
-  // Headings are 0..7 by construction; the mask keeps a damaged record inside the step table.
-  const int heading = object->heading & 7;
-  *newX = wrapCoordinate(object->x + pixels * headingDx[heading], WORLD_WIDTH);
-  *newY = wrapCoordinate(object->y + pixels * headingDy[heading], WORLD_HEIGHT);
-}
-
-// Feeding, hunting, mutation, spawning and death
-// A plant's life runs down by one in each of its turns (all of the turn when no animal is around).
+// Feeding, mutation and spawning
+// A plant's life runs down by one in each of its turns (all of the turn when no animal is around), as
+// plantTurn takes it.
 inline void agePlant(Plant* plant) {
   plant->energy = clampEnergy(plant->energy - 1);
 }
-void plantTurn(Plant* plant, const TurnCensus& census);
-void huntAnimal(Animal* victim, const TurnCensus& census);
-// The mutation tests after the first draw d (0..99) found at least one rate above it.
-void mutationsAfterDraw(Animal* animal, int d);
-// The same on a copy of the generator's state held in the high half of a word (see nextRandomFromHigh), from
-// the state of the first draw: rateAbove(MUTATE_GENE), rateAbove(MUTATE_METABOLISM) and
-// rateAbove(MUTATE_THRESHOLD) tell whether the slot's rates are above that draw. Returns the state after the
-// last draw.
-enum MutationRate { MUTATE_GENE, MUTATE_METABOLISM, MUTATE_THRESHOLD };
+// The mutation tests (mutationTests) after the first draw found at least one rate above it, on a copy of the
+// generator's state held in the high half of a word (see nextRandomFromHigh), from the state of the first
+// draw: rateAbove(kMutateGene), rateAbove(kMutateMetabolism) and rateAbove(kMutateThreshold) tell whether
+// the slot's rates are above that draw. Returns the state after the last draw.
+enum MutationRate { kMutateGene, kMutateMetabolism, kMutateThreshold };
 template <typename RateAbove>
 inline uint32_t mutateAfterDraw(Animal* animal, uint32_t high, RateAbove rateAbove) {
   // Each "draw out of 100 above k" compares the state with the least one that draws k + 1.
-  if (rateAbove(MUTATE_GENE)) {
+  if (rateAbove(kMutateGene)) {
     high = advanceRandomHigh(high);
     if (high >= leastStateDrawing(100, 95)) {
       const int allele = nextRandomFromHigh(high, 16);
@@ -242,14 +146,14 @@ inline uint32_t mutateAfterDraw(Animal* animal, uint32_t high, RateAbove rateAbo
       animal->genes[gene] = static_cast<uint8_t>(allele);
     }
   }
-  if (rateAbove(MUTATE_METABOLISM)) {
+  if (rateAbove(kMutateMetabolism)) {
     high = advanceRandomHigh(high);
     if (high >= leastStateDrawing(100, 91)) {
       const int metabolism = animal->metabolism + nextRandomFromHigh(high, 9) - 4;
       animal->metabolism = static_cast<uint8_t>(std::clamp(metabolism, 1, 100));
     }
   }
-  if (rateAbove(MUTATE_THRESHOLD)) {
+  if (rateAbove(kMutateThreshold)) {
     high = advanceRandomHigh(high);
     if (high >= leastStateDrawing(100, 96)) {
       const int threshold = animal->spawnThreshold + nextRandomFromHigh(high, 3) - 1;
@@ -258,101 +162,22 @@ inline uint32_t mutateAfterDraw(Animal* animal, uint32_t high, RateAbove rateAbo
   }
   return high;
 }
-inline void mutationTests(Animal* animal) {
-  const int slot = animal->speciesIndex;
-  const Species& species = speciesTable[slot < SPECIES_SLOTS ? slot : slot % SPECIES_SLOTS];
-  const int d = nextRandom(100);
-  // Every test compares its rate with d first: when none is above it, nothing more is drawn.
-  if (species.geneMutationRate > d || species.metabolismMutationRate > d ||
-      species.thresholdMutationRate > d) {
-    mutationsAfterDraw(animal, d);
+// The energy a record must exceed to spawn, by its spawn threshold gene (every value of the byte): ten times
+// the gene, as spawnChild's first test says.
+struct SpawnEnergies {
+  int16_t of[256];
+};
+constexpr SpawnEnergies makeSpawnEnergies() {
+  SpawnEnergies energies{};
+  for (int threshold = 0; threshold < 256; threshold++) {
+    energies.of[threshold] = static_cast<int16_t>(10 * threshold);
   }
+  return energies;
 }
-// Spawning test after the movement step; returns the child (already counted) or null. The caller links it.
-WorldObject* spawnChild(WorldObject* parent);
+inline constexpr SpawnEnergies spawnEnergies = makeSpawnEnergies();
 // spawnChild's tests that fail most often, asked before the call: most records are not rich enough, and a
 // crowded world is often full.
 inline bool mayBeSpawning(const WorldObject* parent) {
-  return 10 * parent->spawnThreshold < parent->energy &&
+  return spawnEnergies.of[parent->spawnThreshold] < parent->energy &&
          environment.population < simulation.settings.maxTotalPop;
-}
-// Counts a dead object out and returns its record to the explosions or the free list.
-void disposeOfDead(WorldObject* object);
-void ageExplosionMarkers();
-
-// The turn of one object after its census (the interaction pass calls it for every object in scan order).
-inline TurnCensus chooseBestSpecies(const WorldObject* object) {
-  TurnCensus census = {0, 0, -1};
-  const int s = object->speciesIndex;
-  if (s < ACTIVE_SLOTS) {
-    // An animal of an active slot has one other slot to weigh and no tie to break: chosen without a
-    // branch, since whether foes are around is anybody's guess.
-    const int other = 1 - s;
-    const int count = neighbourCount[other];
-    census.friends = neighbourCount[s] - 1;
-    census.best = count > 0 ? count : 0;
-    census.bestSpecies = count > 0 ? other : -1;
-    return census;
-  }
-  if (s != PLANT_INDEX) {
-    census.friends = neighbourCount[s] - 1;
-  }
-  for (int i = 0; i < ACTIVE_SLOTS; i++) {
-    const int count = neighbourCount[i];
-    if (count <= 0 || i == s) {
-      continue;
-    }
-    if (count > census.best) {
-      census.best = count;
-      census.bestSpecies = i;
-    } else if (count == census.best) {
-      // A tie keeps the slot chosen first, but the draw is part of the sequence.
-      nextRandom(32767);
-    }
-  }
-  return census;
-}
-
-// A census may leave the neighbour lists unfilled and count only: fillList(kind) is called before anything
-// in the turn reads neighbours[kind], and must then fill that list as the census would have. The plain turn
-// follows a census that filled every list. (The indexed interaction pass spells out the same steps for the
-// animals of the two active slots; the tick-equivalence test holds the two together.)
-struct ListsFilled {
-  void operator()(int) const {}
-};
-
-template <typename FillList>
-inline __attribute__((always_inline)) void objectTurn(WorldObject* object, FillList fillList) {
-  object->processed = 0;
-  const TurnCensus census = chooseBestSpecies(object);
-  if (object->speciesIndex == PLANT_INDEX) {
-    if (census.best > 0 && census.bestSpecies >= 0) {
-      fillList(census.bestSpecies);
-    }
-    plantTurn(object, census);
-    return;
-  }
-  // A team needs at least one hunter, whatever the team size says.
-  if (census.best >= simulation.settings.teamSize && census.bestSpecies >= 0) {
-    fillList(census.bestSpecies);
-    huntAnimal(object, census);
-    return;
-  }
-  payMetabolism(object);
-  mutationTests(object);
-  const int allele = object->genes[activeGeneIndex(census.best, census.friends)];
-  // CRUISE keeps going: nothing to do.
-  if (allele != CRUISE) {
-    // Only JOIN (the own slot's list) and SPLIT (the foes' list) read a list.
-    if (allele == JOIN) {
-      fillList(object->speciesIndex);
-    } else if (allele == SPLIT && census.bestSpecies >= 0) {
-      fillList(census.bestSpecies);
-    }
-    performAllele(object, allele, census);
-  }
-}
-
-inline void objectTurn(WorldObject* object) {
-  objectTurn(object, ListsFilled{});
 }

@@ -10,17 +10,17 @@
 #if ZOA_X86_LANES
 // The two words a lane reads: the step's results (position, step fraction, speed, heading and the processed
 // flag), written back whole, and what the step needs (next speed and heading, spawn threshold, energy).
-constexpr size_t RESULT_WORD = offsetof(WorldObject, x);
-constexpr size_t NEED_WORD = offsetof(WorldObject, nextSpeed);
-static_assert(RESULT_WORD == 8 && NEED_WORD == 16);
-static_assert(offsetof(WorldObject, y) == RESULT_WORD + 2 &&
-              offsetof(WorldObject, stepFraction) == RESULT_WORD + 4 &&
-              offsetof(WorldObject, speed) == RESULT_WORD + 5 &&
-              offsetof(WorldObject, heading) == RESULT_WORD + 6 &&
-              offsetof(WorldObject, processed) == RESULT_WORD + 7);
-static_assert(offsetof(WorldObject, nextHeading) == NEED_WORD + 1 &&
-              offsetof(WorldObject, spawnThreshold) == NEED_WORD + 2 &&
-              offsetof(WorldObject, energy) == NEED_WORD + 6);
+constexpr size_t kResultWord = offsetof(WorldObject, x);
+constexpr size_t kNeedWord = offsetof(WorldObject, nextSpeed);
+static_assert(kResultWord == 8 && kNeedWord == 16);
+static_assert(offsetof(WorldObject, y) == kResultWord + 2 &&
+              offsetof(WorldObject, stepFraction) == kResultWord + 4 &&
+              offsetof(WorldObject, speed) == kResultWord + 5 &&
+              offsetof(WorldObject, heading) == kResultWord + 6 &&
+              offsetof(WorldObject, processed) == kResultWord + 7);
+static_assert(offsetof(WorldObject, nextHeading) == kNeedWord + 1 &&
+              offsetof(WorldObject, spawnThreshold) == kNeedWord + 2 &&
+              offsetof(WorldObject, energy) == kNeedWord + 6);
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -39,7 +39,7 @@ WorldObject scratchRecord;
 struct Selector {
   signed char bytes[32];
 };
-constexpr int Z = -1;
+constexpr int kZero = -1;
 constexpr Selector laneBytes(const int (&from)[8]) {
   Selector selector{};
   for (int i = 0; i < 32; i++) {
@@ -49,11 +49,11 @@ constexpr Selector laneBytes(const int (&from)[8]) {
   return selector;
 }
 // Next heading to bytes 0..3 (the index of the step), next speed to 4..5, spawn threshold to 6..7.
-constexpr Selector FROM_NEEDS = laneBytes({1, Z, Z, Z, 0, Z, 2, Z});
+constexpr Selector kFromNeeds = laneBytes({1, kZero, kZero, kZero, 0, kZero, 2, kZero});
 // The step's pixels (byte 4) to the halves of x and y.
-constexpr Selector PIXELS_TO_XY = laneBytes({4, Z, 4, Z, Z, Z, Z, Z});
+constexpr Selector kPixelsToXy = laneBytes({4, kZero, 4, kZero, kZero, kZero, kZero, kZero});
 // Next speed and next heading to the bytes of speed and heading.
-constexpr Selector NEW_BYTES = laneBytes({Z, Z, Z, Z, Z, 0, 1, Z});
+constexpr Selector kNewBytes = laneBytes({kZero, kZero, kZero, kZero, kZero, 0, 1, kZero});
 
 inline __m256i load(const Selector& selector) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(selector.bytes));
@@ -70,7 +70,7 @@ struct Constants {
   __m256i processedOne;  // 1 in byte 7
   __m256i ten;           // 10 in every 16 bits
   __m256i sizes;         // the torus's width and height in the halves of x and y
-  __m256i cellFactors;   // 1 and CELL_COLUMNS for x / 8 and y / 8, in both halves of a lane
+  __m256i cellFactors;   // 1 and kCellColumns for x / 8 and y / 8, in both halves of a lane
   __m256i scratch;       // the address of scratchRecord
 };
 
@@ -82,9 +82,9 @@ inline Constants makeConstants() {
                                       static_cast<uint32_t>(static_cast<uint16_t>(headingDy[heading])) << 16);
   }
   c.headingSteps = _mm256_load_si256(reinterpret_cast<const __m256i*>(steps));
-  c.fromNeeds = load(FROM_NEEDS);
-  c.pixelsToXY = load(PIXELS_TO_XY);
-  c.newBytes = load(NEW_BYTES);
+  c.fromNeeds = load(kFromNeeds);
+  c.pixelsToXY = load(kPixelsToXy);
+  c.newBytes = load(kNewBytes);
   c.fractionByte = _mm256_set1_epi64x(0xFFll << 32);
   c.fraction = _mm256_set1_epi64x(31ll << 32);
   c.cellBits = _mm256_set1_epi64x(0xFFF8FFF8ll);
@@ -92,8 +92,8 @@ inline Constants makeConstants() {
   c.ten = _mm256_set1_epi16(10);
   // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
   asm("" : "+x"(c.ten));
-  c.sizes = _mm256_set1_epi64x(WORLD_WIDTH | static_cast<long long>(WORLD_HEIGHT) << 16);
-  c.cellFactors = _mm256_set1_epi32(1 | CELL_COLUMNS << 16);
+  c.sizes = _mm256_set1_epi64x(kWorldWidth | static_cast<long long>(kWorldHeight) << 16);
+  c.cellFactors = _mm256_set1_epi32(1 | kCellColumns << 16);
   c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
   return c;
 }
@@ -106,8 +106,8 @@ __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, Wor
   const __m256i pointers = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(records))
                                  : _mm256_maskload_epi64(reinterpret_cast<const long long*>(records), valid);
   // Gathers address base + index: the base is the word's offset, the index the record's address.
-  const long long* const results = reinterpret_cast<const long long*>(uintptr_t{RESULT_WORD});
-  const long long* const needs = reinterpret_cast<const long long*>(uintptr_t{NEED_WORD});
+  const long long* const results = reinterpret_cast<const long long*>(uintptr_t{kResultWord});
+  const long long* const needs = reinterpret_cast<const long long*>(uintptr_t{kNeedWord});
   const __m256i zero = _mm256_setzero_si256();
   const __m256i old = whole ? _mm256_i64gather_epi64(results, pointers, 1)
                             : _mm256_mask_i64gather_epi64(zero, results, pointers, valid, 1);
@@ -127,7 +127,7 @@ __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, Wor
   // Unsigned, a coordinate below zero is above anything on the torus, as is one on it less the size.
   const __m256i raised = _mm256_min_epu16(position, _mm256_add_epi16(position, c.sizes));
   const __m256i wrapped = _mm256_min_epu16(raised, _mm256_sub_epi16(raised, c.sizes));
-  // The record's cells before and after the step, column + row * CELL_COLUMNS, in the low and high 32 bits
+  // The record's cells before and after the step, column + row * kCellColumns, in the low and high 32 bits
   // of its lane.
   const __m256i cells = _mm256_madd_epi16(
       _mm256_srli_epi16(_mm256_blend_epi32(old, _mm256_slli_epi64(wrapped, 32), 0xAA), 3), c.cellFactors);
@@ -144,10 +144,10 @@ __attribute__((always_inline)) inline unsigned stepBlock(const Constants& c, Wor
   alignas(32) unsigned char* to[4];
   _mm256_store_si256(reinterpret_cast<__m256i*>(words), result);
   _mm256_store_si256(reinterpret_cast<__m256i*>(to), targets);
-  std::memcpy(to[0] + RESULT_WORD, &words[0], sizeof words[0]);
-  std::memcpy(to[1] + RESULT_WORD, &words[1], sizeof words[1]);
-  std::memcpy(to[2] + RESULT_WORD, &words[2], sizeof words[2]);
-  std::memcpy(to[3] + RESULT_WORD, &words[3], sizeof words[3]);
+  std::memcpy(to[0] + kResultWord, &words[0], sizeof words[0]);
+  std::memcpy(to[1] + kResultWord, &words[1], sizeof words[1]);
+  std::memcpy(to[2] + kResultWord, &words[2], sizeof words[2]);
+  std::memcpy(to[3] + kResultWord, &words[3], sizeof words[3]);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(cellPairs), cells);
   // The sign bits of the lanes that stay, and of those that stay rich, side by side.
   const __m256i staying = _mm256_and_si256(alive, stays);

@@ -7,18 +7,18 @@
 #include "sim/fast/move_blocks.h"
 #include "sim/fast/scan_index.h"
 
-// The movement pass over the scan order after every live record has been stepped four at a time
-// (stepLiveRecords). What is left: the deaths, the pushes of the records that left their cells, and the
-// spawning tests of those rich enough to spawn while the world has room, in scan order. The lists are mended
-// where they change: a record that dies or leaves is taken out of its cell's list where it is, and a newborn
-// of the walked cell goes in right after its parent (in its place when the parent left). That gives each cell
-// the list the walk of one record at a time (tick.cpp) builds: the pushes in front, then the records that
-// stayed in scan order, each newborn after its parent. Whether the world has room changes only with a death
-// or a birth, so the rich records are looked for only while it has.
-static unsigned char moveMarks[MARKED_RECORDS / 4 + 8];
-static uint32_t cellPairs[2 * MARKED_RECORDS];
+// The movement pass (agrees with plainMovementPass) over the scan order after every live record has been
+// stepped four at a time (stepLiveRecords). What is left: the deaths, the pushes of the records that left
+// their cells, and the spawning tests of those rich enough to spawn while the world has room, in scan order.
+// The lists are mended where they change: a record that dies or leaves is taken out of its cell's list where
+// it is, and a newborn of the walked cell goes in right after its parent (in its place when the parent left).
+// That gives each cell the list the walk of one record at a time (tick.cpp) builds: the pushes in front, then
+// the records that stayed in scan order, each newborn after its parent. Whether the world has room changes
+// only with a death or a birth, so the rich records are looked for only while it has.
+static unsigned char moveMarks[kMarkedRecords / 4 + 8];
+static uint32_t cellPairs[2 * kMarkedRecords];
 
-// The cells' list heads by cell number (column + row * CELL_COLUMNS).
+// The cells' list heads by cell number (column + row * kCellColumns).
 static inline WorldObject** cellHead(unsigned cell) {
   return &environment.cells[0][0] + cell;
 }
@@ -30,8 +30,8 @@ __attribute__((always_inline)) inline void pushIntoCellNumbered(WorldObject* obj
   object->next = first;
   *head = object;
   if (first == nullptr) {
-    scanIndex.filledCells[static_cast<unsigned>(object->y) / CELL_SIZE] |=
-        uint64_t{1} << (static_cast<unsigned>(object->x) / CELL_SIZE);
+    scanIndex.filledCells[static_cast<unsigned>(object->y) / kCellSize] |=
+        uint64_t{1} << (static_cast<unsigned>(object->x) / kCellSize);
   }
 }
 
@@ -44,9 +44,9 @@ __attribute__((noinline)) static WorldObject** spawnAt(WorldObject* parent, Worl
   if (child == nullptr) {
     return link;
   }
-  const unsigned row = static_cast<unsigned>(child->y) / CELL_SIZE;
-  const unsigned column = static_cast<unsigned>(child->x) / CELL_SIZE;
-  if (row * CELL_COLUMNS + column == cell) {
+  const unsigned row = static_cast<unsigned>(child->y) / kCellSize;
+  const unsigned column = static_cast<unsigned>(child->x) / kCellSize;
+  if (row * kCellColumns + column == cell) {
     child->next = *link;
     *link = child;
     return &child->next;

@@ -16,7 +16,7 @@ ScanIndex scanIndex;
 static void freeArrays(ScanIndex& s) {
   delete[] s.entries[0];
   delete[] s.animals[0];
-  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+  for (int k = 0; k < kActiveSlots; k++) {
     s.entries[k] = nullptr;
     s.animals[k] = nullptr;
   }
@@ -48,13 +48,13 @@ void reserveCensusIndex(int capacity) {
   // An animal in a corner cell has three copies, so a sound world needs four entries an animal; the walks of
   // the lists are bounded by the capacity, so that even lists that cross or loop cannot take more than six
   // (the objects, the copies of both edge columns, and the copies of two rows of those). Each row ends in far
-  // entries, the distance test reads FAR_ENTRIES entries at once, and a spare block at the end keeps a block
+  // entries, the distance test reads kFarEntries entries at once, and a spare block at the end keeps a block
   // starting at any entry inside.
-  const int room = 6 * capacity + INDEX_ROWS * FAR_ENTRIES + 2 * FAR_ENTRIES;
+  const int room = 6 * capacity + kIndexRows * kFarEntries + 2 * kFarEntries;
   ScanIndex fresh;
   // Value-initialised: the spare entries are read (and then ignored) by the distance test.
-  fresh.entries[0] = new (std::nothrow) uint32_t[ACTIVE_SLOTS * room]();
-  fresh.animals[0] = new (std::nothrow) WorldObject*[ACTIVE_SLOTS * room]();
+  fresh.entries[0] = new (std::nothrow) uint32_t[kActiveSlots * room]();
+  fresh.animals[0] = new (std::nothrow) WorldObject*[kActiveSlots * room]();
   const bool failed = fresh.entries[0] == nullptr || fresh.animals[0] == nullptr;
   fresh.order = new (std::nothrow) WorldObject*[capacity];
   fresh.turned = new (std::nothrow) uint32_t[capacity];
@@ -67,7 +67,7 @@ void reserveCensusIndex(int capacity) {
     return;  // the census keeps reading the cell lists
   }
   freeArrays(s);
-  for (int k = 0; k < ACTIVE_SLOTS; k++) {
+  for (int k = 0; k < kActiveSlots; k++) {
     s.entries[k] = fresh.entries[0];
     s.animals[k] = fresh.animals[0];
   }
@@ -105,9 +105,9 @@ void endScanNotes() {
 // Notes taken from the lists as they are.
 static void notesFromLists() {
   ScanIndex& s = scanIndex;
-  for (int row = 0; row < CELL_ROWS; row++) {
+  for (int row = 0; row < kCellRows; row++) {
     uint64_t bits = 0;
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+    for (int column = 0; column < kCellColumns; column++) {
       bits |= static_cast<uint64_t>(environment.cells[row][column] != nullptr) << column;
     }
     s.filledCells[row] = bits;
@@ -118,7 +118,7 @@ static void notesFromLists() {
 static inline uint32_t slotPart(StartPair next, int k) {
   return static_cast<uint32_t>(next >> (32 * k));
 }
-constexpr StartPair ONE_ENTRY[ACTIVE_SLOTS] = {1, StartPair{1} << 32};
+constexpr StartPair kOneEntry[kActiveSlots] = {1, StartPair{1} << 32};
 
 // Copies count entries (and their animals) from from to to, each moved by (du, dv) in turned coordinates. The
 // halves of an entry wrap on their own, as packTurned wraps them, so a block of entries moves with one
@@ -149,11 +149,11 @@ static void copyShifted(ScanIndex& s, uint32_t from, uint32_t to, uint32_t count
     }
     return;
   }
-  constexpr size_t PAIR = 2 * sizeof(WorldObject*);
+  constexpr size_t pairBytes = 2 * sizeof(WorldObject*);
   for (uint32_t i = 0; i < count - 2; i += 2) {
-    std::memcpy(targetAnimals + i, sourceAnimals + i, PAIR);
+    std::memcpy(targetAnimals + i, sourceAnimals + i, pairBytes);
   }
-  std::memcpy(targetAnimals + count - 2, sourceAnimals + count - 2, PAIR);
+  std::memcpy(targetAnimals + count - 2, sourceAnimals + count - 2, pairBytes);
 }
 
 // Both slots' entries from first on (counts in count) copied at next, moved by (du, dv); returns the next
@@ -162,17 +162,17 @@ static inline StartPair copyBoth(ScanIndex& s, StartPair first, StartPair count,
                                  StartPair next) {
   // The cells at the world's edges are mostly empty.
   if (count != 0) {
-    for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    for (int k = 0; k < kActiveSlots; k++) {
       copyShifted(s, slotPart(first, k), slotPart(next, k), slotPart(count, k), du, dv);
     }
   }
   return next + count;
 }
 
-const uint32_t farBlock[FAR_ENTRIES] = {packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
-                                        packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
-                                        packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY),
-                                        packTurned(FAR_AWAY, FAR_AWAY), packTurned(FAR_AWAY, FAR_AWAY)};
+const uint32_t farBlock[kFarEntries] = {packTurned(kFarAway, kFarAway), packTurned(kFarAway, kFarAway),
+                                        packTurned(kFarAway, kFarAway), packTurned(kFarAway, kFarAway),
+                                        packTurned(kFarAway, kFarAway), packTurned(kFarAway, kFarAway),
+                                        packTurned(kFarAway, kFarAway), packTurned(kFarAway, kFarAway)};
 
 // Far entries at next for both slots; returns the next entries past them.
 static inline StartPair appendFar(ScanIndex& s, StartPair next) {
@@ -180,31 +180,31 @@ static inline StartPair appendFar(ScanIndex& s, StartPair next) {
   uint32_t* const entries = s.entries[0];
   std::memcpy(entries + slotPart(next, 0), farBlock, sizeof farBlock);
   std::memcpy(entries + slotPart(next, 1), farBlock, sizeof farBlock);
-  return next + FAR_ENTRIES * (ONE_ENTRY[0] + ONE_ENTRY[1]);
+  return next + kFarEntries * (kOneEntry[0] + kOneEntry[1]);
 }
 
 // A copy of bordered index row from (its cells and copies) as index row to at next, moved by dy in y; returns
 // the next entries past it.
 static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair next) {
-  const StartPair* source = &s.cellStarts[from * INDEX_STRIDE];
-  StartPair* target = &s.cellStarts[to * INDEX_STRIDE];
+  const StartPair* source = &s.cellStarts[from * kIndexStride];
+  StartPair* target = &s.cellStarts[to * kIndexStride];
   const StartPair shift = next - source[0];
 #if ZOA_X86_LANES
-  static_assert(INDEX_COLUMNS % 2 == 0);
+  static_assert(kIndexColumns % 2 == 0);
   const __m128i shifts = _mm_set1_epi64x(static_cast<long long>(shift));
   // (Unrolled: the loop's own count and test would cost about as much as the moves.)
 #pragma GCC unroll 18
-  for (int place = 0; place < INDEX_COLUMNS; place += 2) {
+  for (int place = 0; place < kIndexColumns; place += 2) {
     const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + place));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + place), _mm_add_epi64(pair, shifts));
   }
 #else
-  for (int place = 0; place < INDEX_COLUMNS; place++) {
+  for (int place = 0; place < kIndexColumns; place++) {
     target[place] = source[place] + shift;
   }
 #endif
-  next = copyBoth(s, source[0], source[INDEX_COLUMNS] - source[0], dy, -dy, next);
-  target[INDEX_COLUMNS] = next;
+  next = copyBoth(s, source[0], source[kIndexColumns] - source[0], dy, -dy, next);
+  target[kIndexColumns] = next;
   return appendFar(s, next);
 }
 
@@ -215,12 +215,12 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
 // are, and nobody reads those.
 static inline StartPair copyFirstColumn(ScanIndex& s, StartPair first, StartPair count, StartPair next) {
 #if ZOA_X86_LANES
-  constexpr StartPair FOUR_EACH = 4 | StartPair{4} << 32;
-  if (((FOUR_EACH - count) & (StartPair{1} << 63 | StartPair{1} << 31)) == 0) {
-    const __m128i shift = _mm_set1_epi32(static_cast<int>(packTurned(WORLD_WIDTH, WORLD_WIDTH)));
+  constexpr StartPair fourEach = 4 | StartPair{4} << 32;
+  if (((fourEach - count) & (StartPair{1} << 63 | StartPair{1} << 31)) == 0) {
+    const __m128i shift = _mm_set1_epi32(static_cast<int>(packTurned(kWorldWidth, kWorldWidth)));
     uint32_t* const entries = s.entries[0];
     WorldObject** const animals = s.animals[0];
-    for (int k = 0; k < ACTIVE_SLOTS; k++) {
+    for (int k = 0; k < kActiveSlots; k++) {
       const uint32_t from = slotPart(first, k);
       const uint32_t to = slotPart(next, k);
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + from));
@@ -233,7 +233,7 @@ static inline StartPair copyFirstColumn(ScanIndex& s, StartPair first, StartPair
     return next + count;
   }
 #endif
-  return copyBoth(s, first, count, WORLD_WIDTH, WORLD_WIDTH, next);
+  return copyBoth(s, first, count, kWorldWidth, kWorldWidth, next);
 }
 
 // Writes a start pair at places and the three after it: a gap of up to four places in one go (places past the
@@ -266,7 +266,7 @@ int buildScanIndex() {
   ScanIndex& s = scanIndex;
   s.orderValid = false;
   const int radius = simulation.settings.actionRadius;
-  if (radius < 0 || radius > CELL_SIZE || environment.population + environment.plantCount > s.capacity ||
+  if (radius < 0 || radius > kCellSize || environment.population + environment.plantCount > s.capacity ||
       s.capacity < environment.poolSize) {
     s.tracking = false;
     return -1;
@@ -291,27 +291,27 @@ int buildScanIndex() {
   uint32_t* const turnedEnd = turnedOf + capacity;
   intptr_t left = -static_cast<intptr_t>(capacity) - 1;
   copiesLeft = capacity;
-  for (unsigned row = 0; row < CELL_ROWS; row++) {
+  for (unsigned row = 0; row < kCellRows; row++) {
     const int indexRow = static_cast<int>(row) + 1;
-    StartPair* const starts = &s.cellStarts[indexRow * INDEX_STRIDE];
+    StartPair* const starts = &s.cellStarts[indexRow * kIndexStride];
     WorldObject* const* const heads = environment.cells[row];
     uint64_t filled = s.filledCells[row];
     // Place 0: the copy of the row's last column, shifted left by the world's width.
     starts[0] = next;
-    for (const WorldObject* o = heads[CELL_COLUMNS - 1]; o != nullptr && --copiesLeft >= 0; o = o->next) {
+    for (const WorldObject* o = heads[kCellColumns - 1]; o != nullptr && --copiesLeft >= 0; o = o->next) {
       const unsigned k = o->speciesIndex;
-      if (k < ACTIVE_SLOTS) {
-        const int x = o->x - WORLD_WIDTH;
+      if (k < kActiveSlots) {
+        const int x = o->x - kWorldWidth;
         const uint32_t n = k == 0 ? static_cast<uint32_t>(next) : static_cast<uint32_t>(next >> 32);
         entries[n] = packTurned(x + o->y, x - o->y);
         animals[n] = const_cast<WorldObject*>(o);
-        next += k == 0 ? ONE_ENTRY[0] : ONE_ENTRY[1];
+        next += k == 0 ? kOneEntry[0] : kOneEntry[1];
       }
     }
     // The first place whose start is not written yet is gapEnd - 3: a filled cell writes the four places from
     // there, the last of them gapEnd.
     size_t gapEnd = 4;
-    const int rowAt = indexRow * INDEX_STRIDE + 1;
+    const int rowAt = indexRow * kIndexStride + 1;
     while (filled != 0) {
       const size_t column = lowestColumn(filled);
       filled &= filled - 1;
@@ -346,15 +346,15 @@ int buildScanIndex() {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
           animals[n] = o;
-          next += ONE_ENTRY[0];
+          next += kOneEntry[0];
         } else {
           std::atomic_signal_fence(std::memory_order_seq_cst);
           if (o->speciesIndex == 1) {
             const uint32_t n = static_cast<uint32_t>(next >> 32);
             entries[n] = e;
             animals[n] = o;
-            next += ONE_ENTRY[1];
-          } else if (o->speciesIndex != PLANT_INDEX) {
+            next += kOneEntry[1];
+          } else if (o->speciesIndex != kPlantIndex) {
             // The index serves the two slots that take part in a run; animals of any other slot read the
             // lists.
             goto cannotServe;
@@ -364,11 +364,11 @@ int buildScanIndex() {
         o = o->next;
       } while (o != nullptr);
     }
-    // The places from the gap on, up to INDEX_COLUMNS - 1, the copy of the first column. Up to three places
+    // The places from the gap on, up to kIndexColumns - 1, the copy of the first column. Up to three places
     // past it are written too, and again later: the start of the row's far entries and, at most, the first
     // two of the next index row.
     fillFour(starts + gapEnd - 3, next);
-    for (size_t place = gapEnd + 1; place < INDEX_COLUMNS; place += 4) {
+    for (size_t place = gapEnd + 1; place < kIndexColumns; place += 4) {
       fillFour(starts + place, next);
     }
     // The last place: a copy of the first column, shifted right by the world's width.
@@ -376,19 +376,19 @@ int buildScanIndex() {
     if (firstColumn != 0) {
       next = copyFirstColumn(s, starts[1], firstColumn, next);
     }
-    starts[INDEX_COLUMNS] = next;
+    starts[kIndexColumns] = next;
     next = appendFar(s, next);
   }
   *run = {0, capacity + 1 + static_cast<int>(left)};
   // The copied rows are read by the census of the row they border alone: the copy of the last row above the
   // first, and of the first below the last.
   if (s.filledCells[0] != 0) {
-    next = copyIndexRow(s, CELL_ROWS, 0, -WORLD_HEIGHT, next);
+    next = copyIndexRow(s, kCellRows, 0, -kWorldHeight, next);
   }
-  if (s.filledCells[CELL_ROWS - 1] != 0) {
-    next = copyIndexRow(s, 1, INDEX_ROWS - 1, WORLD_HEIGHT, next);
+  if (s.filledCells[kCellRows - 1] != 0) {
+    next = copyIndexRow(s, 1, kIndexRows - 1, kWorldHeight, next);
   }
-  s.cellStarts[INDEX_CELLS] = next;
+  s.cellStarts[kIndexCells] = next;
   // A spare block past the end: the distance test may start a block at the last entry.
   appendFar(s, next);
   s.count = capacity + 1 + static_cast<int>(left);

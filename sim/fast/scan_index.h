@@ -15,15 +15,15 @@
 // row and of the first column behind it, positions shifted by the world's width, and a copy of the last row
 // above the grid and of the first row below it, shifted by the world's height. The nine cells around any cell
 // are then three stretches of the index, in census order, already shifted as the census shifts them.
-constexpr int INDEX_COLUMNS = CELL_COLUMNS + 2;  // the row's cells and the two copies
-constexpr int INDEX_ROWS = CELL_ROWS + 2;        // the rows and the two copies
-// Each row of the index ends in FAR_ENTRIES entries far from everything: a block of the distance test that
+constexpr int kIndexColumns = kCellColumns + 2;  // the row's cells and the two copies
+constexpr int kIndexRows = kCellRows + 2;        // the rows and the two copies
+// Each row of the index ends in kFarEntries entries far from everything: a block of the distance test that
 // runs past the three cells of a row reads cells at least nine pixels away in x, then these, so it never
 // finds anybody there and needs no trimming. The row's table of starts has one more place for them.
-constexpr int FAR_ENTRIES = 8;
-constexpr int INDEX_STRIDE = INDEX_COLUMNS + 1;
-constexpr int INDEX_CELLS = INDEX_ROWS * INDEX_STRIDE;
-constexpr int16_t FAR_AWAY = -30000;
+constexpr int kFarEntries = 8;
+constexpr int kIndexStride = kIndexColumns + 1;
+constexpr int kIndexCells = kIndexRows * kIndexStride;
+constexpr int16_t kFarAway = -30000;
 
 // Positions are kept turned by 45 degrees, u = x + y and v = x - y: the distance |dx| + |dy| is the larger of
 // |du| and |dv|, so the diamond of the radius becomes a square and the test two range checks. An entry holds
@@ -33,8 +33,8 @@ constexpr uint32_t packTurned(int u, int v) {
                                                                << 16;
 }
 
-// A block of entries far from everything (positions FAR_AWAY, FAR_AWAY).
-extern const uint32_t farBlock[FAR_ENTRIES];
+// A block of entries far from everything (positions kFarAway, kFarAway).
+extern const uint32_t farBlock[kFarEntries];
 
 // A cell that holds objects: its entry in the bordered grid and its first object in the scan order (its last
 // is the one before the next run's first).
@@ -43,16 +43,16 @@ struct CellRun {
   int begin;
 };
 
-// The cell number (row * CELL_COLUMNS + column) of each entry of the bordered grid that is a cell of the
+// The cell number (row * kCellColumns + column) of each entry of the bordered grid that is a cell of the
 // world.
 struct CellNumbers {
-  uint16_t of[INDEX_CELLS];
+  uint16_t of[kIndexCells];
 };
 constexpr CellNumbers makeCellNumbers() {
   CellNumbers numbers{};
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      numbers.of[(row + 1) * INDEX_STRIDE + column + 1] = static_cast<uint16_t>(row * CELL_COLUMNS + column);
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
+      numbers.of[(row + 1) * kIndexStride + column + 1] = static_cast<uint16_t>(row * kCellColumns + column);
     }
   }
   return numbers;
@@ -86,16 +86,16 @@ struct ScanIndex {
   CellRun* runs = nullptr;
   int runCount = 0;
   // The census index: per active slot, the animals of every cell of the bordered grid. cellStarts[(row + 1) *
-  // INDEX_STRIDE + column + 1] holds the slots' first entries in the cell (row, column), row -1..20 and
-  // column -1..34; place INDEX_COLUMNS of a row starts its far entries; one more at the end. Both slots share
+  // kIndexStride + column + 1] holds the slots' first entries in the cell (row, column), row -1..20 and
+  // column -1..34; place kIndexColumns of a row starts its far entries; one more at the end. Both slots share
   // one pair of arrays, slot 1's part from place room on; the starts count from the arrays' beginning, so
   // entries[k] + start is slot k's entry either way.
-  uint32_t* entries[ACTIVE_SLOTS] = {};
-  WorldObject** animals[ACTIVE_SLOTS] = {};
+  uint32_t* entries[kActiveSlots] = {};
+  WorldObject** animals[kActiveSlots] = {};
   int room = 0;  // entries a slot takes, its spare block at the end included
-  StartPair cellStarts[INDEX_CELLS + 1] = {};
+  StartPair cellStarts[kIndexCells + 1] = {};
   // The notes: the cells (bit = column) that hold records, or held them when the scan order was written.
-  uint64_t filledCells[CELL_ROWS] = {};
+  uint64_t filledCells[kCellRows] = {};
   bool tracking = false;    // the notes name every cell that holds records
   bool orderValid = false;  // the scan order describes the cells as they are
   // The counts when the notes or the order were last brought up to date: a record cannot join or leave the

@@ -1,4 +1,5 @@
-// The two passes over the environment: census and turns, then deaths, movement and spawning.
+// The fast movement pass over the scan order of the interaction pass, one record at a time, and the fast
+// engine's sprouting. Both agree with the plain ones (sim/rules/passes.cpp, sim/rules/sprouting.cpp).
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -6,90 +7,6 @@
 #include "sim/fast/engine.h"
 #include "sim/fast/move_blocks.h"
 #include "sim/fast/scan_index.h"
-
-WorldObject* takeFreeRecord() {
-  WorldObject* record = environment.freeList;
-  if (record != nullptr) {
-    environment.freeList = record->next;
-    record->next = nullptr;
-  }
-  return record;
-}
-
-// Links a record at the head of its cell's list, for the passes and sprouting (which keep their own notes).
-void linkRecord(WorldObject* object) {
-  WorldObject*& head = environment.cells[object->y / CELL_SIZE][object->x / CELL_SIZE];
-  object->next = head;
-  head = object;
-}
-
-void linkIntoCell(WorldObject* object) {
-  forgetScanOrder();
-  linkRecord(object);
-}
-
-void interactionPass() {
-  // No record changes its cell during this pass, so an index built at its start holds for all of it.
-  if (indexedInteractionPass() == 0) {
-    return;
-  }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      for (WorldObject* object = environment.cells[row][column]; object != nullptr; object = object->next) {
-        takeCensus(object);
-        objectTurn(object);
-      }
-    }
-  }
-}
-
-static void movementPassOverLists() {
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      WorldObject** previousLink = &environment.cells[row][column];
-      WorldObject* object = *previousLink;
-      while (object != nullptr) {
-        WorldObject* successor = object->next;
-        if (object->processed) {
-          previousLink = &object->next;
-          object = successor;
-          continue;
-        }
-        object->processed = 1;
-        if (object->energy <= 0) {
-          *previousLink = successor;
-          disposeOfDead(object);
-          object = successor;
-          continue;
-        }
-        int newX = object->x;
-        int newY = object->y;
-        movementStep(object, &newX, &newY);
-        object->x = static_cast<int16_t>(newX);
-        object->y = static_cast<int16_t>(newY);
-        // Positions are on the torus, never negative: the cell is an unsigned division.
-        if (static_cast<unsigned>(newY) / CELL_SIZE == static_cast<unsigned>(row) &&
-            static_cast<unsigned>(newX) / CELL_SIZE == static_cast<unsigned>(column)) {
-          previousLink = &object->next;
-        } else {
-          *previousLink = successor;
-          linkRecord(object);
-        }
-        WorldObject* child = mayBeSpawning(object) ? spawnChild(object) : nullptr;
-        if (child != nullptr) {
-          if (child->y / CELL_SIZE == row && child->x / CELL_SIZE == column) {
-            child->next = *previousLink;
-            *previousLink = child;
-            previousLink = &child->next;
-          } else {
-            linkRecord(child);
-          }
-        }
-        object = successor;
-      }
-    }
-  }
-}
 
 // The pass in the order the interaction pass found the records, each cell list rebuilt as it goes. Walking
 // the lists would meet the same records in the same order: a record moved or born into a later cell is
@@ -107,25 +24,22 @@ static void movementPassOverLists() {
 // zero borrows from y; the halves then differ from the old position in more than the low three bits, as does
 // a coordinate that leaves the torus, and such a step leaves the walked cell.
 static_assert(offsetof(WorldObject, y) == offsetof(WorldObject, x) + 2);
-constexpr unsigned X_SHIFT = std::endian::native == std::endian::little ? 0 : 16;
-constexpr unsigned Y_SHIFT = 16 - X_SHIFT;
+constexpr unsigned kXShift = std::endian::native == std::endian::little ? 0 : 16;
+constexpr unsigned kYShift = 16 - kXShift;
 // The bits of a packed position above the three that tell the pixel within its cell.
-constexpr uint32_t CELL_BITS = ~((uint32_t{CELL_SIZE - 1} << X_SHIFT) | (uint32_t{CELL_SIZE - 1} << Y_SHIFT));
+constexpr uint32_t kCellBits = ~((uint32_t{kCellSize - 1} << kXShift) | (uint32_t{kCellSize - 1} << kYShift));
 
-// Tables of the pass by a record's byte fields. The steps take every value of the heading's byte: a damaged
-// heading steps as its low three bits say. spawnEnergy is ten times each spawn threshold, the energy a record
-// must exceed to spawn.
+// The steps of the pass by a record's heading byte. The steps take every value of the byte: a damaged heading
+// steps as its low three bits say.
 struct MoveTables {
   uint32_t steps[256];
-  int16_t spawnEnergy[256];
 };
 static MoveTables makeMoveTables() {
   MoveTables tables{};
   for (int value = 0; value < 256; value++) {
     const int heading = value & 7;
-    tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << X_SHIFT) +
-                          (static_cast<uint32_t>(headingDy[heading]) << Y_SHIFT);
-    tables.spawnEnergy[value] = static_cast<int16_t>(10 * value);
+    tables.steps[value] = (static_cast<uint32_t>(headingDx[heading]) << kXShift) +
+                          (static_cast<uint32_t>(headingDy[heading]) << kYShift);
   }
   return tables;
 }
@@ -152,13 +66,13 @@ __attribute__((always_inline)) inline void pushMoved(WorldObject* object, uint32
   // half, and the high one is the word rounded to the nearest multiple of 65536.
   const int low = static_cast<int16_t>(moved);
   const int high = (static_cast<int32_t>(moved) + 0x8000) >> 16;
-  const int newX = X_SHIFT == 0 ? low : high;
-  const int newY = X_SHIFT == 0 ? high : low;
-  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, WORLD_WIDTH));
-  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, WORLD_HEIGHT));
+  const int newX = kXShift == 0 ? low : high;
+  const int newY = kXShift == 0 ? high : low;
+  const unsigned x = static_cast<unsigned>(wrapCoordinate(newX, kWorldWidth));
+  const unsigned y = static_cast<unsigned>(wrapCoordinate(newY, kWorldHeight));
   object->x = static_cast<int16_t>(x);
   object->y = static_cast<int16_t>(y);
-  pushIntoCell(object, y / CELL_SIZE, x / CELL_SIZE);
+  pushIntoCell(object, y / kCellSize, x / kCellSize);
 }
 
 // The spawning test of a record that may spawn, in the cell of run; a child in that cell goes right after its
@@ -169,9 +83,9 @@ __attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, W
   if (child == nullptr) {
     return tail;
   }
-  const unsigned row = static_cast<unsigned>(child->y) / CELL_SIZE;
-  const unsigned column = static_cast<unsigned>(child->x) / CELL_SIZE;
-  if (row * CELL_COLUMNS + column == cellNumbers.of[run->at]) {
+  const unsigned row = static_cast<unsigned>(child->y) / kCellSize;
+  const unsigned column = static_cast<unsigned>(child->x) / kCellSize;
+  if (row * kCellColumns + column == cellNumbers.of[run->at]) {
     *tail = child;
     return &child->next;
   }
@@ -181,21 +95,21 @@ __attribute__((noinline)) static WorldObject** spawnAfter(WorldObject* parent, W
 
 // The head of the list of each entry of the bordered grid of the scan order that is a cell of the world.
 struct CellHeads {
-  WorldObject** of[INDEX_CELLS];
+  WorldObject** of[kIndexCells];
 };
 static constexpr CellHeads makeCellHeads() {
   CellHeads heads{};
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
-      heads.of[(row + 1) * INDEX_STRIDE + column + 1] = &environment.cells[row][column];
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
+      heads.of[(row + 1) * kIndexStride + column + 1] = &environment.cells[row][column];
     }
   }
   return heads;
 }
 static constexpr CellHeads cellHeads = makeCellHeads();
 
-// The movement step of a live record of the walked cell: true when the record stays in the cell, false when
-// it left (it is then pushed into its new cell).
+// The movement step of a live record of the walked cell (movementStep): true when the record stays in the
+// cell, false when it left (it is then pushed into its new cell).
 // Speed and heading lie side by side as next speed and next heading do: one copy takes both.
 static_assert(offsetof(WorldObject, heading) == offsetof(WorldObject, speed) + 1 &&
               offsetof(WorldObject, nextHeading) == offsetof(WorldObject, nextSpeed) + 1);
@@ -211,7 +125,7 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
-  if (__builtin_expect(((moved ^ position) & CELL_BITS) != 0, 0)) {
+  if (__builtin_expect(((moved ^ position) & kCellBits) != 0, 0)) {
     pushMoved(object, moved);
     return false;
   }
@@ -219,11 +133,9 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   return true;
 }
 
-// The tests of mayBeSpawning, the threshold's from the table.
+// The tests of mayBeSpawning, which seldom hold.
 __attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* object) {
-  return __builtin_expect(moveTables.spawnEnergy[object->spawnThreshold] < object->energy &&
-                              environment.population < simulation.settings.maxTotalPop,
-                          0);
+  return __builtin_expect(mayBeSpawning(object), 0);
 }
 
 // The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
@@ -320,16 +232,24 @@ static bool scanOrderCurrent() {
   return s.orderValid && s.freeList == env.freeList && s.explosions == env.explosions && scanCountsMatch();
 }
 
-void movementPass() {
-  if (scanOrderCurrent()) {
-    if (wideMovesWanted != 0 && scanIndex.count < MARKED_RECORDS && stepBlocksAvailable() != 0) {
-      movementPassOverMarks();
-    } else {
-      movementPassOverScanOrder();
-    }
+int fastMovementPass() {
+  if (!scanOrderCurrent()) {
+    return -1;
+  }
+  if (wideMovesWanted != 0 && scanIndex.count < kMarkedRecords && stepBlocksAvailable() != 0) {
+    movementPassOverMarks();
   } else {
-    forgetScanOrder();
-    movementPassOverLists();
+    movementPassOverScanOrder();
   }
   ageExplosionMarkers();
+  return 0;
+}
+
+static void noteSprout(const Plant* plant) {
+  noteSproutedAt(static_cast<unsigned>(plant->y) / kCellSize, static_cast<unsigned>(plant->x) / kCellSize);
+}
+
+void fastSproutPlants() {
+  // The notes of the scan order take each plant's cell, as long as they describe the cells.
+  plainSproutPlants(keepScanNotesForSprouts() ? noteSprout : nullptr);
 }

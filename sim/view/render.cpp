@@ -65,14 +65,14 @@ void clearEnvironmentArea() {
 void drawEnvironment() {
   beginDirectDrawing();
   uint8_t* pixels = gfxPagePixels(gfxActivePage());
-  for (int row = 0; row < CELL_ROWS; ++row) {
-    for (int column = 0; column < CELL_COLUMNS; ++column) {
+  for (int row = 0; row < kCellRows; ++row) {
+    for (int column = 0; column < kCellColumns; ++column) {
       for (const WorldObject* object = environment.cells[row][column]; object != nullptr;
            object = object->next) {
         // Positions come from the engine; a record off the world is skipped rather than written past the
         // page.
-        if (object->x < 0 || object->x >= WORLD_WIDTH || object->y < 0 || object->y >= WORLD_HEIGHT ||
-            object->speciesIndex >= CENSUS_KINDS) {
+        if (object->x < 0 || object->x >= kWorldWidth || object->y < 0 || object->y >= kWorldHeight ||
+            object->speciesIndex >= kCensusKinds) {
           continue;
         }
         plotBlock(pixels, object->x, object->y, speciesColours[object->speciesIndex] & 15);
@@ -80,16 +80,16 @@ void drawEnvironment() {
     }
   }
   int drawn = 0;
-  for (const WorldObject* marker = environment.explosions; marker != nullptr && drawn < MARKER_LIMIT;
+  for (const WorldObject* marker = environment.explosions; marker != nullptr && drawn < kMarkerLimit;
        marker = marker->next, ++drawn) {
     const int stage = marker->energy;
     if (stage < 0 || stage > 2) {
       continue;  // a marker is drawn at stages 0..2 only
     }
     for (int i = 0; i < 8; ++i) {
-      const int px = wrapOnto(marker->x + kExplosionDx[stage][i], WORLD_WIDTH);
-      const int py = wrapOnto(marker->y + kExplosionDy[stage][i], WORLD_HEIGHT);
-      if (px < 0 || px >= WORLD_WIDTH || py < 0 || py >= WORLD_HEIGHT) {
+      const int px = wrapOnto(marker->x + kExplosionDx[stage][i], kWorldWidth);
+      const int py = wrapOnto(marker->y + kExplosionDy[stage][i], kWorldHeight);
+      if (px < 0 || px >= kWorldWidth || py < 0 || py >= kWorldHeight) {
         continue;
       }
       plotBlock(pixels, px, py, 15);

@@ -25,7 +25,7 @@ int directDrawingActive();
 // Fills the environment area of the drawing page with black.
 void clearEnvironmentArea();
 // Draws every object of the cells (scan order, each as a 2 x 2 block in speciesColours of its kind) and
-// the MARKER_LIMIT newest explosion markers in white, wrapped onto the torus, into the drawing page; the
+// the kMarkerLimit newest explosion markers in white, wrapped onto the torus, into the drawing page; the
 // area is not cleared first. Every older marker goes back to the free list, as pruneExplosionMarkers
 // (sim/run.h) does, so a drawn run and a headless run change the pool alike.
 void drawEnvironment();

@@ -33,7 +33,7 @@ class ControlDialogsProgramTest : public ProgramTest {
   // LOW.ZOA: small limits, Random off, a fixed seed.
   void writeLowSimulation() {
     setSimulationDefaults();
-    std::snprintf(simulation.name, NAME_SIZE, "LOW");
+    std::snprintf(simulation.name, kNameSize, "LOW");
     simulation.settings.randomOn = 0;
     simulation.settings.randomSeed = 77;
     simulation.settings.initialPop = 40;

@@ -172,8 +172,8 @@ TEST_F(DialogHelpTest, FileHelpReturnsOnceTheButtonIsUpAndStays) {
 
 TEST_F(DialogHelpTest, LabNoteLinesMoveDownOnInsertAndUpOnRemove) {
   auto fill = [] {
-    for (int i = 0; i < LAB_NOTE_LINES; i++) {
-      std::snprintf(simulation.labNotes[i], LAB_NOTE_SIZE, "line %d", i);
+    for (int i = 0; i < kLabNoteLines; i++) {
+      std::snprintf(simulation.labNotes[i], kLabNoteSize, "line %d", i);
     }
   };
   fill();

@@ -256,7 +256,7 @@ TEST_F(FileDialogProgramTest, LabNotesAreTypedAcrossLinesWithEnterAndBackspace) 
   EXPECT_STREQ(simulation.labNotes[0], "alpha");
   EXPECT_STREQ(simulation.labNotes[1], "beta");
   EXPECT_STREQ(simulation.labNotes[2], "gamma");
-  for (int i = 3; i < LAB_NOTE_LINES; i++) {
+  for (int i = 3; i < kLabNoteLines; i++) {
     EXPECT_STREQ(simulation.labNotes[i], "") << i;
   }
   EXPECT_EQ(shotPixel("empty.png", 30, 200), kYellow);

@@ -26,12 +26,12 @@ void redrawMainScreen(int full) {
 // Draws like the main screen: the colour bar of each active slot, then both buttons raised.
 void drawSpeciesButtons() {
   speciesButtonDraws++;
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     if (slotActive(slot)) {
       fillBar(559, 25 + 27 * slot, 639, 51 + 27 * slot, speciesColours[slot]);
     }
   }
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     speciesButtons[slot].drawRaised();
   }
 }

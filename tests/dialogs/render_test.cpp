@@ -23,7 +23,7 @@ class RenderTest : public ScreenTest {
     o->x = static_cast<int16_t>(x);
     o->y = static_cast<int16_t>(y);
     o->speciesIndex = static_cast<uint8_t>(kind);
-    WorldObject*& head = environment.cells[y / CELL_SIZE][x / CELL_SIZE];
+    WorldObject*& head = environment.cells[y / kCellSize][x / kCellSize];
     o->next = head;
     head = o;
     return o;
@@ -52,8 +52,8 @@ class RenderTest : public ScreenTest {
   // The world pixels whose blocks are not black.
   std::set<std::pair<int, int>> litBlocks() {
     std::set<std::pair<int, int>> lit;
-    for (int y = 0; y < WORLD_HEIGHT; ++y) {
-      for (int x = 0; x < WORLD_WIDTH; ++x) {
+    for (int y = 0; y < kWorldHeight; ++y) {
+      for (int x = 0; x < kWorldWidth; ++x) {
         if (block(x, y) != 0) {
           lit.insert({x, y});
         }
@@ -87,7 +87,7 @@ TEST_F(RenderTest, ObjectsAreTwoByTwoBlocksInTheirColoursAtTheCornersOfTheWorld)
   paintPattern();
   object(0, 0, 0);
   object(271, 159, 1);
-  object(100, 50, PLANT_INDEX);
+  object(100, 50, kPlantIndex);
   frame();
   EXPECT_TRUE(regionIs(8, 14, 9, 15, 4));         // slot 0 red
   EXPECT_TRUE(regionIs(550, 332, 551, 333, 11));  // slot 1 light cyan
@@ -104,7 +104,7 @@ TEST_F(RenderTest, ObjectsAreTwoByTwoBlocksInTheirColoursAtTheCornersOfTheWorld)
 
 TEST_F(RenderTest, ALaterObjectCoversAnEarlierOneAtTheSamePlace) {
   // List order within a cell, then cell order: the head of a cell's list is drawn first.
-  object(5, 5, PLANT_INDEX);
+  object(5, 5, kPlantIndex);
   object(5, 5, 1);
   frame();
   EXPECT_EQ(block(5, 5), 2);

@@ -215,8 +215,8 @@ TEST_F(SpeciesEditorTest, ChromoscanShowsAnAnimalReadOnlyAndSavesItAsASpecies) {
   int ax = -1;
   int ay = -1;
   Species probe{};
-  for (int y = 2; y < WORLD_HEIGHT - 2 && ax < 0; y++) {
-    for (int x = 2; x < WORLD_WIDTH - 2 && ax < 0; x++) {
+  for (int y = 2; y < kWorldHeight - 2 && ax < 0; y++) {
+    for (int x = 2; x < kWorldWidth - 2 && ax < 0; x++) {
       int kind = inspectObjectAt(x, y, probe);
       if (kind == 0 || kind == 1) {
         ax = x;

@@ -23,11 +23,11 @@ class SaveKillTest : public PersistTest {
  protected:
   // A second version of the simulation and of a species, differing in a lab note and a gene.
   static void setVersion(int version) {
-    std::snprintf(simulation.name, NAME_SIZE, "KILLME");
-    std::snprintf(simulation.labNotes[0], LAB_NOTE_SIZE, "version %d of the notes", version);
+    std::snprintf(simulation.name, kNameSize, "KILLME");
+    std::snprintf(simulation.labNotes[0], kLabNoteSize, "version %d of the notes", version);
     simulation.settings.randomSeed = static_cast<int16_t>(1000 + version);
     setSpeciesDefaults(speciesTable[0]);
-    std::snprintf(speciesTable[0].speciesName, NAME_SIZE, "KILLSPC");
+    std::snprintf(speciesTable[0].speciesName, kNameSize, "KILLSPC");
     speciesTable[0].metabolism = static_cast<int16_t>(10 + version);
     speciesTable[0].actionGenes[8] = static_cast<int16_t>(version);
   }
@@ -105,11 +105,11 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
   ASSERT_EQ(fileCount, 1);
   EXPECT_STREQ(fileNames[0], "KILLSPC");
   setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "KILLME");
+  std::snprintf(simulation.name, kNameSize, "KILLME");
   ASSERT_EQ(loadSimulation(simulation), 0);
   Species loaded;
   setSpeciesDefaults(loaded);
-  std::snprintf(loaded.speciesName, NAME_SIZE, "KILLSPC");
+  std::snprintf(loaded.speciesName, kNameSize, "KILLSPC");
   ASSERT_EQ(loadSpecies(loaded), 0);
   setVersion(1);
   ASSERT_EQ(saveBoth(), 0);

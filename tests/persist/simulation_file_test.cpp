@@ -24,11 +24,11 @@ const char kDefaultSettings[] =
 
 std::string defaultFile() {
   std::string bytes = "ver 1.0\r\nY\r\nY\r\n";
-  for (int i = 2; i < SPECIES_SLOTS; i++) {
+  for (int i = 2; i < kSpeciesSlots; i++) {
     bytes += "N\r\n";
   }
   bytes += kDefaultSettings;
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     bytes += "\r\n";
   }
   return bytes;
@@ -37,7 +37,7 @@ std::string defaultFile() {
 // A file with the default slots and settings and the given text after the 12 slot lines.
 std::string fileWithTail(const std::string& tail) {
   std::string bytes = "ver 1.0\r\nY\r\nY\r\n";
-  for (int i = 2; i < SPECIES_SLOTS; i++) {
+  for (int i = 2; i < kSpeciesSlots; i++) {
     bytes += "N\r\n";
   }
   return bytes + tail;
@@ -52,7 +52,7 @@ int countLines(const std::string& bytes) {
 }
 
 int loadNamed(const char* name) {
-  std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+  std::snprintf(simulation.name, kNameSize, "%s", name);
   return loadSimulation(simulation);
 }
 
@@ -101,10 +101,10 @@ TEST_F(SimulationFileTest, RoundTripKeepsEverythingButTheFixedSettings) {
   setSimulationDefaults();
   std::strcpy(simulation.name, "round");  // any case finds the file
   ASSERT_EQ(loadSimulation(simulation), 0);
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
+  for (int i = 0; i < kSpeciesSlots; i++) {
     EXPECT_STREQ(simulation.speciesSlots[i], saved.speciesSlots[i]) << "slot " << i;
   }
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     EXPECT_STREQ(simulation.labNotes[i], saved.labNotes[i]) << "note " << i;
   }
   WorldSettings expected = saved.settings;
@@ -187,7 +187,7 @@ TEST_F(SimulationFileTest, MissingFileLeavesTheRecordAndSaysSo) {
 }
 
 TEST_F(SimulationFileTest, NotesAreCutTo59AndMissingOnesAreEmpty) {
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
+  for (int i = 0; i < kLabNoteLines; i++) {
     std::strcpy(simulation.labNotes[i], "old");
   }
   std::string seventy(70, 'n');
@@ -200,7 +200,7 @@ TEST_F(SimulationFileTest, NotesAreCutTo59AndMissingOnesAreEmpty) {
   EXPECT_EQ(std::string(simulation.labNotes[2]), std::string(59, 's'));
   EXPECT_STREQ(simulation.labNotes[3], "fourth");
   EXPECT_STREQ(simulation.labNotes[4], "fifth");  // the last line needs no line break
-  for (int i = 5; i < LAB_NOTE_LINES; i++) {
+  for (int i = 5; i < kLabNoteLines; i++) {
     EXPECT_STREQ(simulation.labNotes[i], "") << i;
   }
 }
@@ -209,7 +209,7 @@ TEST_F(SimulationFileTest, SlotLinesTakeTheFirstWordAndEmptyLinesKeepTheSlot) {
   std::strcpy(simulation.speciesSlots[2], "YKEEP");
   std::strcpy(simulation.speciesSlots[3], "NKEEP");
   std::string bytes = "ver 1.0\r\n  YANTS  trailing words\r\nNBEESWAXING\r\n\r\n   \t \r\n";
-  for (int i = 4; i < SPECIES_SLOTS; i++) {
+  for (int i = 4; i < kSpeciesSlots; i++) {
     bytes += "N\r\n";
   }
   writeFile("SLOTS.ZOA", bytes + kDefaultSettings);
@@ -256,7 +256,7 @@ TEST_F(SimulationFileTest, ANonNumberEndsTheSettingsAndTheNotesFollowItsLine) {
 TEST_F(SimulationFileTest, RefusedNamesWriteNothing) {
   for (const char* name : {"", "A.B", "..", "A/B", "TOO LONG", "*", "\\X"}) {
     messages().clear();
-    std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+    std::snprintf(simulation.name, kNameSize, "%s", name);
     EXPECT_EQ(saveSimulation(simulation), -1) << name;
     EXPECT_EQ(messages(), std::vector<std::string>{"FILE ERROR: CAN'T OPEN FILE! (try rename)"}) << name;
     messages().clear();

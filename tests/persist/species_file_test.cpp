@@ -14,7 +14,7 @@ using SpeciesFileTest = PersistTest;
 Species named(const char* name) {
   Species s;
   setSpeciesDefaults(s);
-  std::snprintf(s.speciesName, NAME_SIZE, "%s", name);
+  std::snprintf(s.speciesName, kNameSize, "%s", name);
   return s;
 }
 
@@ -28,7 +28,7 @@ TEST_F(SpeciesFileTest, DefaultsAreWrittenAsExactly8CrLfLines) {
 
 TEST_F(SpeciesFileTest, RoundTripGivesBackAllFifteenValues) {
   Species s = named("mixed");
-  const int16_t genes[GENE_COUNT] = {0, 1, 2, 3, 8, 9, 13, 14, -3};
+  const int16_t genes[kGeneCount] = {0, 1, 2, 3, 8, 9, 13, 14, -3};
   std::memcpy(s.actionGenes, genes, sizeof genes);
   s.metabolism = 100;
   s.spawnThreshold = 250;

@@ -13,7 +13,7 @@ using UntrustedFileTest = PersistTest;
 
 std::string slotLines() {
   std::string bytes = "ver 1.0\r\nYANTS\r\nYBEES\r\n";
-  for (int i = 2; i < SPECIES_SLOTS; i++) {
+  for (int i = 2; i < kSpeciesSlots; i++) {
     bytes += "N\r\n";
   }
   return bytes;
@@ -24,17 +24,17 @@ const char kSettings[] =
     "\n";
 
 int loadNamed(const char* name) {
-  std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+  std::snprintf(simulation.name, kNameSize, "%s", name);
   return loadSimulation(simulation);
 }
 
 // Every string of the record is terminated inside its field.
 void expectTerminated() {
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
-    EXPECT_NE(std::memchr(simulation.speciesSlots[i], 0, SLOT_SIZE), nullptr);
+  for (int i = 0; i < kSpeciesSlots; i++) {
+    EXPECT_NE(std::memchr(simulation.speciesSlots[i], 0, kSlotSize), nullptr);
   }
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
-    EXPECT_NE(std::memchr(simulation.labNotes[i], 0, LAB_NOTE_SIZE), nullptr);
+  for (int i = 0; i < kLabNoteLines; i++) {
+    EXPECT_NE(std::memchr(simulation.labNotes[i], 0, kLabNoteSize), nullptr);
     EXPECT_EQ(std::strchr(simulation.labNotes[i], '\r'), nullptr);
     EXPECT_EQ(std::strchr(simulation.labNotes[i], '\n'), nullptr);
   }
@@ -64,7 +64,7 @@ TEST_F(UntrustedFileTest, LineEndsOfEveryKindReadTheSame) {
 TEST_F(UntrustedFileTest, HugeLinesAndNulBytesStayInsideTheFields) {
   std::string huge(200000, 'Q');
   std::string bytes = "ver 1.0" + huge + "\r\nY" + huge + std::string("\r\nNBE\0ES\r\n", 10);
-  for (int i = 2; i < SPECIES_SLOTS; i++) {
+  for (int i = 2; i < kSpeciesSlots; i++) {
     bytes += "N\r\n";
   }
   bytes += kSettings;

@@ -14,7 +14,7 @@ TEST(SpeciesCaption, CentresTheNameInEightCharacters) {
                {"ABCD", "  ABCD  "},     {"ABCDEF", " ABCDEF "},  {"ABCDEFG", "ABCDEFG "},
                {"ABCDEFGH", "ABCDEFGH"}, {"ABC", "  ABC   "}};
   for (const auto& c : cases) {
-    char caption[NAME_SIZE];
+    char caption[kNameSize];
     makeSpeciesCaption(c.name, caption);
     EXPECT_STREQ(caption, c.caption) << "name \"" << c.name << "\"";
   }
@@ -39,7 +39,7 @@ TEST(EnvironmentProbe, TheSpotThenItsNeighboursThenItsDiagonals) {
     WorldObject* plant = takeFreeRecord();
     plant->x = static_cast<int16_t>(x);
     plant->y = static_cast<int16_t>(y);
-    plant->speciesIndex = PLANT_INDEX;
+    plant->speciesIndex = kPlantIndex;
     plant->energy = 10;
     linkIntoCell(plant);
     environment.plantCount++;
@@ -49,14 +49,14 @@ TEST(EnvironmentProbe, TheSpotThenItsNeighboursThenItsDiagonals) {
   plantAt(50, 51);
   int wx = -1;
   int wy = -1;
-  EXPECT_EQ(probeEnvironment(108, 114, &wx, &wy), PLANT_INDEX);
+  EXPECT_EQ(probeEnvironment(108, 114, &wx, &wy), kPlantIndex);
   EXPECT_EQ(wx, 50);
   EXPECT_EQ(wy, 51);
   // Nothing within one world pixel.
   EXPECT_EQ(probeEnvironment(300, 300, &wx, &wy), -1);
   // At the corner the probes are clamped to the world, never wrapped.
   plantAt(0, 0);
-  EXPECT_EQ(probeEnvironment(8, 14, &wx, &wy), PLANT_INDEX);
+  EXPECT_EQ(probeEnvironment(8, 14, &wx, &wy), kPlantIndex);
   EXPECT_EQ(wx, 0);
   EXPECT_EQ(wy, 0);
   releasePool();

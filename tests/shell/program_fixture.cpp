@@ -136,7 +136,7 @@ bool ProgramTest::fileExists(const std::string& file) {
 
 void ProgramTest::writeSimulation(const char* name, int seed, int initialPop, int plantLifeSpan) {
   setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+  std::snprintf(simulation.name, kNameSize, "%s", name);
   simulation.settings.randomOn = 0;
   simulation.settings.randomSeed = static_cast<int16_t>(seed);
   simulation.settings.initialPop = static_cast<int16_t>(initialPop);

@@ -213,11 +213,11 @@ TEST_F(ProgramTest, AClickOnAPlantShowsItsPopupAndTheKeyStaysThere) {
   }
   int plantX = -1;
   int plantY = -1;
-  for (int row = 0; row < CELL_ROWS && plantX < 0; row++) {
-    for (int column = 0; column < CELL_COLUMNS && plantX < 0; column++) {
+  for (int row = 0; row < kCellRows && plantX < 0; row++) {
+    for (int column = 0; column < kCellColumns && plantX < 0; column++) {
       for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         // Away from the mascot's and the pointer's corner of the screen.
-        if (o->speciesIndex == PLANT_INDEX && o->x > 60) {
+        if (o->speciesIndex == kPlantIndex && o->x > 60) {
           plantX = o->x;
           plantY = o->y;
           break;
@@ -278,7 +278,7 @@ TEST_F(ProgramTest, AFailedBeginShowsTheEmptyWorldUnderItsMessage) {
   // 300 animals of slot 0 alone fit under the limit of 500; with slot 1 switched on in the species editor
   // the next Begin needs 600 and fails.
   setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "%s", "CROWD");
+  std::snprintf(simulation.name, kNameSize, "%s", "CROWD");
   simulation.settings.randomOn = 0;
   simulation.settings.initialPop = 300;
   simulation.speciesSlots[1][0] = 'N';

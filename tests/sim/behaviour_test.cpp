@@ -3,12 +3,20 @@
 
 using BehaviourTest = SimTest;
 
+// The metabolism's arithmetic, in the plain rule and in the fast engine's copy of it.
+using PayRule = void (*)(Animal*);
+class MetabolismTest : public SimTest, public ::testing::WithParamInterface<PayRule> {};
+INSTANTIATE_TEST_SUITE_P(PlainAndFast, MetabolismTest, ::testing::Values(payForMetabolism, payMetabolism),
+                         [](const ::testing::TestParamInfo<PayRule>& info) {
+                           return std::string(info.param == payForMetabolism ? "Plain" : "Fast");
+                         });
+
 struct MetabolismCase {
   int metabolism, speed, fraction;
   int loss, fractionAfter;
 };
 
-TEST_F(BehaviourTest, MetabolismOfOneTurn) {
+TEST_P(MetabolismTest, OfOneTurn) {
   const MetabolismCase cases[] =
       {
           {32, 32, 0, 1, 0},     {50, 50, 0, 1, 18}, {50, 50, 20, 2, 6}, {50, 0, 0, 0, 26},
@@ -23,13 +31,13 @@ TEST_F(BehaviourTest, MetabolismOfOneTurn) {
     a.speed = static_cast<uint8_t>(c.speed);
     a.energyFraction = static_cast<uint8_t>(c.fraction);
     a.energy = 1000;
-    payMetabolism(&a);
+    GetParam()(&a);
     EXPECT_EQ(1000 - a.energy, c.loss) << c.metabolism << "/" << c.speed << "/" << c.fraction;
     EXPECT_EQ(a.energyFraction, c.fractionAfter);
   }
 }
 
-TEST_F(BehaviourTest, MetabolismOverThirtyTwoTicks) {
+TEST_P(MetabolismTest, OverThirtyTwoTicks) {
   struct {
     int metabolism, speed, loss;
   } cases[] = {{32, 32, 32}, {50, 50, 50}, {50, 0, 26}, {1, 0, 1}, {1, 1, 1}};
@@ -39,24 +47,24 @@ TEST_F(BehaviourTest, MetabolismOverThirtyTwoTicks) {
     a.speed = static_cast<uint8_t>(c.speed);
     a.energy = 1000;
     for (int t = 0; t < 32; t++) {
-      payMetabolism(&a);
+      GetParam()(&a);
     }
     EXPECT_EQ(1000 - a.energy, c.loss) << c.metabolism << "/" << c.speed;
   }
 }
 
-TEST_F(BehaviourTest, MetabolismSaturatesAtTheBottomOfTheEnergyRange) {
+TEST_P(MetabolismTest, SaturatesAtTheBottomOfTheEnergyRange) {
   Animal a{};
   a.metabolism = 100;
   a.speed = 100;
   a.energy = INT16_MIN + 1;
-  payMetabolism(&a);
+  GetParam()(&a);
   EXPECT_EQ(a.energy, INT16_MIN);
 }
 
 // The loss is taken from the energy in place: a borrow across 0 is an ordinary loss, and only a difference
 // below the range's lower end stops there.
-TEST_F(BehaviourTest, MetabolismLossAcrossZeroAndAtTheBottom) {
+TEST_P(MetabolismTest, LossAcrossZeroAndAtTheBottom) {
   const int cases[][2] = {{0, -3},
                           {2, -1},
                           {-1, -4},
@@ -69,7 +77,7 @@ TEST_F(BehaviourTest, MetabolismLossAcrossZeroAndAtTheBottom) {
     a.metabolism = 96;  // a loss of 3 from a fraction of 0
     a.speed = 96;
     a.energy = static_cast<int16_t>(c[0]);
-    payMetabolism(&a);
+    GetParam()(&a);
     EXPECT_EQ(a.energy, c[1]) << c[0];
     EXPECT_EQ(a.energyFraction, 0) << c[0];
   }

@@ -41,7 +41,7 @@ TEST_F(CensusTest, AtMostThirtyOfOneSlotAreRecordedAndTheVictimIsHunted) {
     addAnimal(0, 100 + i % 5, 100 + i / 10);
   }
   takeCensus(victim);
-  EXPECT_EQ(neighbourCount[0], CENSUS_LIMIT);
+  EXPECT_EQ(neighbourCount[0], kCensusLimit);
   EXPECT_EQ(neighbourCount[1], 1);
   const TurnCensus census = chooseBestSpecies(victim);
   EXPECT_EQ(census.best, 30);
@@ -60,7 +60,7 @@ TEST_F(CensusTest, PlantsAreNotCountedAndATieAtAPlantCostsOneDraw) {
   Animal* a0 = addAnimal(0, 52, 50);
   Animal* a1 = addAnimal(1, 48, 50);
   takeCensus(plant);
-  EXPECT_EQ(neighbourCount[PLANT_INDEX], 0);
+  EXPECT_EQ(neighbourCount[kPlantIndex], 0);
   EXPECT_EQ(neighbourCount[0], 1);
   EXPECT_EQ(neighbourCount[1], 1);
   rngState = 1234;

@@ -25,10 +25,10 @@ struct PassResult {
 
 PassResult passResult() {
   PassResult result;
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        result.records.push_back({row * CELL_COLUMNS + column, o->x, o->y, o->energy, o->speciesIndex,
+        result.records.push_back({row * kCellColumns + column, o->x, o->y, o->energy, o->speciesIndex,
                                   o->heading, o->nextHeading, o->speed, o->nextSpeed, o->stepFraction,
                                   o->energyFraction, o->processed});
       }
@@ -109,8 +109,8 @@ class MoveBlocksTest : public SimTest {
     explodingDeath = draw(2);
     for (int i = 0; i < count; i++) {
       const int place = draw(6);
-      const int x = cellXs[place] + draw(CELL_SIZE);
-      const int y = cellYs[place] + draw(CELL_SIZE);
+      const int x = cellXs[place] + draw(kCellSize);
+      const int y = cellYs[place] + draw(kCellSize);
       if (draw(8) == 0) {
         addPlant(x, y, draw(3));
         continue;

@@ -126,10 +126,10 @@ TEST_F(PassesTest, InteractionPassResetsProcessedForEveryObject) {
 // Every cell's records in list order, by what they hold (records themselves differ between runs).
 static std::vector<std::array<int, 5>> cellContents() {
   std::vector<std::array<int, 5>> contents;
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        contents.push_back({row * CELL_COLUMNS + column, o->x, o->y, o->energy, o->speciesIndex});
+        contents.push_back({row * kCellColumns + column, o->x, o->y, o->energy, o->speciesIndex});
       }
     }
   }

@@ -65,8 +65,8 @@ TEST_F(PlantsTest, PatternsKeepTheirAreas) {
     for (int round = 0; round < 100; round++) {
       resetEnvironment();
       sproutPlants();
-      for (int row = 0; row < CELL_ROWS; row++) {
-        for (int column = 0; column < CELL_COLUMNS; column++) {
+      for (int row = 0; row < kCellRows; row++) {
+        for (int column = 0; column < kCellColumns; column++) {
           for (const WorldObject* p = environment.cells[row][column]; p != nullptr; p = p->next) {
             const bool inLeft = p->x >= c.x0 && p->x <= c.x1;
             const bool inRight = p->x >= c.x2 && p->x <= c.x3;
@@ -75,7 +75,7 @@ TEST_F(PlantsTest, PatternsKeepTheirAreas) {
             left += inLeft;
             right += inRight;
             EXPECT_EQ(p->energy, 77);
-            EXPECT_EQ(p->speciesIndex, PLANT_INDEX);
+            EXPECT_EQ(p->speciesIndex, kPlantIndex);
           }
         }
       }
@@ -97,11 +97,11 @@ TEST_F(PlantsTest, TwoGroupsDrawXThenYThenTheGroup) {
   });
   sproutPlants();
   Species unused;
-  EXPECT_EQ(inspectObjectAt(68 - 15 + 136, 80 + 15, unused), PLANT_INDEX);
+  EXPECT_EQ(inspectObjectAt(68 - 15 + 136, 80 + 15, unused), kPlantIndex);
   findState([] {
     return nextRandom(100) < 100 && nextRandom(31) == 30 && nextRandom(31) == 0 && nextRandom(100) == 50;
   });
   resetEnvironment();
   sproutPlants();
-  EXPECT_EQ(inspectObjectAt(68 + 15, 80 - 15, unused), PLANT_INDEX);
+  EXPECT_EQ(inspectObjectAt(68 + 15, 80 - 15, unused), kPlantIndex);
 }

@@ -57,14 +57,14 @@ static uint64_t stateHash() {
   mix(environment.plantCount);
   mix(environment.speciesCount[0]);
   mix(environment.speciesCount[1]);
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         mix(o->x);
         mix(o->y);
         mix(o->energy);
         mix(o->speciesIndex);
-        if (o->speciesIndex != PLANT_INDEX) {
+        if (o->speciesIndex != kPlantIndex) {
           mix(o->energyFraction);
           mix(o->stepFraction);
           mix(o->speed);
@@ -73,7 +73,7 @@ static uint64_t stateHash() {
           mix(o->nextHeading);
           mix(o->metabolism);
           mix(o->spawnThreshold);
-          for (int k = 0; k < GENE_COUNT; k++) {
+          for (int k = 0; k < kGeneCount; k++) {
             mix(o->genes[k]);
           }
         }
@@ -163,8 +163,8 @@ TEST_F(RunTest, ATickKeepsTheTwentyNewestMarkers) {
   }
   advanceTick();
   EXPECT_EQ(environment.population, 0);
-  EXPECT_EQ(explosionMarkerCount(), MARKER_LIMIT);
-  EXPECT_EQ(freeRecordCount(), environment.poolSize - MARKER_LIMIT);
+  EXPECT_EQ(explosionMarkerCount(), kMarkerLimit);
+  EXPECT_EQ(freeRecordCount(), environment.poolSize - kMarkerLimit);
   // The survivors are the last 20 deaths of the scan, at stage 2 after one ageing.
   int x = 240;
   for (const WorldObject* m = environment.explosions; m != nullptr; m = m->next, x -= 10) {
@@ -196,7 +196,7 @@ TEST_F(RunTest, DamagedSettingsAndGenesNeverBreakThePool) {
       setSpeciesDefaults(sp);
       sp.metabolism = c.metabolism;
       sp.spawnThreshold = c.threshold;
-      for (int k = 0; k < GENE_COUNT; k++) {
+      for (int k = 0; k < kGeneCount; k++) {
         sp.actionGenes[k] = static_cast<int16_t>(k % 2 ? c.allele : k + slot);
       }
       sp.geneMutationRate = 100;
@@ -216,7 +216,7 @@ TEST_F(RunTest, DamagedSettingsAndGenesNeverBreakThePool) {
     for (int t = 0; t < 300; t++) {
       advanceTick();
       ASSERT_LE(environment.population, environment.poolSize);
-      ASSERT_LE(explosionMarkerCount(), MARKER_LIMIT);
+      ASSERT_LE(explosionMarkerCount(), kMarkerLimit);
     }
     expectConsistent();
   }

@@ -9,7 +9,7 @@ using ScanIndexTest = SimTest;
 namespace {
 
 struct Placed {
-  int slot;  // PLANT_INDEX for a plant
+  int slot;  // kPlantIndex for a plant
   int x, y;
 };
 
@@ -35,7 +35,7 @@ std::vector<BorderCase> borderCases() {
     addRun(c.objects, 1, 2, 266, 159);
     addRun(c.objects, 0, 2, 100, 9);
     addRun(c.objects, 1, 1, 264, 8);
-    c.objects.push_back({PLANT_INDEX, 1, 158});
+    c.objects.push_back({kPlantIndex, 1, 158});
     cases.push_back(c);
   }
   {
@@ -43,7 +43,7 @@ std::vector<BorderCase> borderCases() {
     addRun(c.objects, 0, 3, 0, 1);
     addRun(c.objects, 1, 2, 268, 0);
     addRun(c.objects, 0, 2, 5, 150);
-    c.objects.push_back({PLANT_INDEX, 270, 3});
+    c.objects.push_back({kPlantIndex, 270, 3});
     cases.push_back(c);
   }
   {
@@ -78,12 +78,12 @@ TEST_F(ScanIndexTest, TheIndexedCensusAgreesWithTheListsAtTheBorders) {
     resetEnvironment();
     rngState = 7;
     for (int i = 0; i < 300; i++) {
-      addAnimal(nextRandom(2), nextRandom(WORLD_WIDTH), nextRandom(WORLD_HEIGHT));
+      addAnimal(nextRandom(2), nextRandom(kWorldWidth), nextRandom(kWorldHeight));
     }
     ASSERT_EQ(buildCensusIndex(), 0);
     resetEnvironment();
     for (const Placed& p : c.objects) {
-      if (p.slot == PLANT_INDEX) {
+      if (p.slot == kPlantIndex) {
         addPlant(p.x, p.y);
       } else {
         addAnimal(p.slot, p.x, p.y);

@@ -16,7 +16,7 @@ class SimTest : public ::testing::Test {
   void SetUp() override {
     resetEngineServices();
     setSimulationDefaults();
-    for (int i = 0; i < SPECIES_SLOTS; i++) {
+    for (int i = 0; i < kSpeciesSlots; i++) {
       setSpeciesDefaults(speciesTable[i]);
     }
     effectsOn = 0;
@@ -42,7 +42,7 @@ class SimTest : public ::testing::Test {
     a->metabolism = static_cast<uint8_t>(metabolism);
     a->speed = a->nextSpeed = static_cast<uint8_t>(metabolism);
     a->spawnThreshold = 150;
-    for (int k = 0; k < GENE_COUNT; k++) {
+    for (int k = 0; k < kGeneCount; k++) {
       a->genes[k] = CRUISE;
     }
     linkIntoCell(a);
@@ -57,7 +57,7 @@ class SimTest : public ::testing::Test {
     p->x = static_cast<int16_t>(x);
     p->y = static_cast<int16_t>(y);
     p->energy = static_cast<int16_t>(life);
-    p->speciesIndex = PLANT_INDEX;
+    p->speciesIndex = kPlantIndex;
     linkIntoCell(p);
     environment.plantCount++;
     return p;
@@ -65,7 +65,7 @@ class SimTest : public ::testing::Test {
 
   // Takes an object out of its cell list, as the movement pass does before disposing of it.
   static void unlinkFromCell(WorldObject* object) {
-    WorldObject** link = &environment.cells[object->y / CELL_SIZE][object->x / CELL_SIZE];
+    WorldObject** link = &environment.cells[object->y / kCellSize][object->x / kCellSize];
     while (*link != object) {
       link = &(*link)->next;
     }
@@ -78,16 +78,16 @@ class SimTest : public ::testing::Test {
   // failure messages.
   static int compareIndexedCensusWithLists(const std::string& what) {
     int objects = 0;
-    for (int row = 0; row < CELL_ROWS; row++) {
-      for (int column = 0; column < CELL_COLUMNS; column++) {
+    for (int row = 0; row < kCellRows; row++) {
+      for (int column = 0; column < kCellColumns; column++) {
         for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
           takeCensus(o);
-          int counts[CENSUS_KINDS];
-          WorldObject* lists[CENSUS_KINDS][CENSUS_LIMIT];
-          std::copy(&neighbourCount[0], &neighbourCount[0] + CENSUS_KINDS, counts);
-          std::copy(&neighbours[0][0], &neighbours[0][0] + CENSUS_KINDS * CENSUS_LIMIT, &lists[0][0]);
+          int counts[kCensusKinds];
+          WorldObject* lists[kCensusKinds][kCensusLimit];
+          std::copy(&neighbourCount[0], &neighbourCount[0] + kCensusKinds, counts);
+          std::copy(&neighbours[0][0], &neighbours[0][0] + kCensusKinds * kCensusLimit, &lists[0][0]);
           takeIndexedCensus(o);
-          for (int k = 0; k < CENSUS_KINDS; k++) {
+          for (int k = 0; k < kCensusKinds; k++) {
             EXPECT_EQ(neighbourCount[k], counts[k]) << what << " at " << o->x << "," << o->y;
             for (int i = 0; i < counts[k] && i < neighbourCount[k]; i++) {
               EXPECT_EQ(neighbours[k][i], lists[k][i])
@@ -104,8 +104,8 @@ class SimTest : public ::testing::Test {
   // Records in cells, free list and explosions together: the pool must never lose or duplicate one.
   static int countAllRecords() {
     int count = freeRecordCount() + explosionMarkerCount();
-    for (int row = 0; row < CELL_ROWS; row++) {
-      for (int column = 0; column < CELL_COLUMNS; column++) {
+    for (int row = 0; row < kCellRows; row++) {
+      for (int column = 0; column < kCellColumns; column++) {
         for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
           count++;
         }
@@ -118,20 +118,20 @@ class SimTest : public ::testing::Test {
   static void expectConsistent() {
     int animals = 0;
     int plants = 0;
-    int perSlot[SPECIES_SLOTS] = {};
-    for (int row = 0; row < CELL_ROWS; row++) {
-      for (int column = 0; column < CELL_COLUMNS; column++) {
+    int perSlot[kSpeciesSlots] = {};
+    for (int row = 0; row < kCellRows; row++) {
+      for (int column = 0; column < kCellColumns; column++) {
         for (WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
           ASSERT_GE(o->x, 0);
-          ASSERT_LT(o->x, WORLD_WIDTH);
+          ASSERT_LT(o->x, kWorldWidth);
           ASSERT_GE(o->y, 0);
-          ASSERT_LT(o->y, WORLD_HEIGHT);
-          ASSERT_EQ(o->y / CELL_SIZE, row);
-          ASSERT_EQ(o->x / CELL_SIZE, column);
-          if (o->speciesIndex == PLANT_INDEX) {
+          ASSERT_LT(o->y, kWorldHeight);
+          ASSERT_EQ(o->y / kCellSize, row);
+          ASSERT_EQ(o->x / kCellSize, column);
+          if (o->speciesIndex == kPlantIndex) {
             plants++;
           } else {
-            ASSERT_LT(o->speciesIndex, ACTIVE_SLOTS);
+            ASSERT_LT(o->speciesIndex, kActiveSlots);
             animals++;
             perSlot[o->speciesIndex]++;
           }
@@ -140,7 +140,7 @@ class SimTest : public ::testing::Test {
     }
     EXPECT_EQ(animals, environment.population);
     EXPECT_EQ(plants, environment.plantCount);
-    for (int i = 0; i < SPECIES_SLOTS; i++) {
+    for (int i = 0; i < kSpeciesSlots; i++) {
       EXPECT_EQ(perSlot[i], environment.speciesCount[i]);
     }
     EXPECT_EQ(countAllRecords(), environment.poolSize);

@@ -23,8 +23,8 @@ TEST_F(WorldCheckTest, CrowdedTwoSpeciesRunKeepsEveryInvariant) {
   simulation.settings.initialPop = 250;
   simulation.settings.plantSproutRate = 100;
   simulation.settings.spawnCost = 300;
-  const int16_t genes0[GENE_COUNT] = {ANYDIR, JOIN, JOIN, SPLIT, JOIN, LTURN, STOP, UTURN, RTURN};
-  const int16_t genes1[GENE_COUNT] = {JOIN, JOIN, ANYDIR, SPLIT, STOP, JOIN, RTURN, CRUISE, UPARROW};
+  const int16_t genes0[kGeneCount] = {ANYDIR, JOIN, JOIN, SPLIT, JOIN, LTURN, STOP, UTURN, RTURN};
+  const int16_t genes1[kGeneCount] = {JOIN, JOIN, ANYDIR, SPLIT, STOP, JOIN, RTURN, CRUISE, UPARROW};
   std::memcpy(speciesTable[0].actionGenes, genes0, sizeof genes0);
   std::memcpy(speciesTable[1].actionGenes, genes1, sizeof genes1);
   speciesTable[0].geneMutationRate = 100;
@@ -66,7 +66,7 @@ TEST_F(WorldCheckTest, EachKindOfDamageIsReported) {
        [] { environment.cells[0][0]->next = environment.cells[0][0]; }},
       {"too many markers", "explosion markers",
        [] {
-         for (int i = 0; i <= MARKER_LIMIT; i++) {
+         for (int i = 0; i <= kMarkerLimit; i++) {
            WorldObject* m = takeFreeRecord();
            *m = WorldObject{};
            m->energy = 0;

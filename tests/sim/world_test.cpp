@@ -7,13 +7,13 @@ using WorldTest = SimTest;
 
 TEST_F(WorldTest, SimulationDefaults) {
   const WorldSettings& s = simulation.settings;
-  const int16_t expected[WORLD_SETTINGS_COUNT] = {100,  50,   100, 100, 500, 0, 0,    100, 500, 1000,
-                                                  1000, 1000, 3,   0,   8,   1, 1234, 0,   0};
-  static_assert(sizeof(WorldSettings) == WORLD_SETTINGS_COUNT * sizeof(int16_t));
+  const int16_t expected[kWorldSettingsCount] = {100,  50,   100, 100, 500, 0, 0,    100, 500, 1000,
+                                                 1000, 1000, 3,   0,   8,   1, 1234, 0,   0};
+  static_assert(sizeof(WorldSettings) == kWorldSettingsCount * sizeof(int16_t));
   EXPECT_EQ(0, std::memcmp(&s, expected, sizeof expected));
   EXPECT_STREQ(simulation.speciesSlots[0], "Y");
   EXPECT_STREQ(simulation.speciesSlots[1], "Y");
-  for (int i = 2; i < SPECIES_SLOTS; i++) {
+  for (int i = 2; i < kSpeciesSlots; i++) {
     EXPECT_STREQ(simulation.speciesSlots[i], "N");
   }
   EXPECT_STREQ(simulation.name, "");
@@ -69,7 +69,7 @@ TEST_F(WorldTest, InspectObjectAtMatchesExactlyAndPrefersTheListHead) {
 
   addPlant(100, 100);
   Species before = record;
-  EXPECT_EQ(inspectObjectAt(100, 100, record), PLANT_INDEX);
+  EXPECT_EQ(inspectObjectAt(100, 100, record), kPlantIndex);
   EXPECT_EQ(0, std::memcmp(&before, &record, sizeof record));
   EXPECT_EQ(inspectObjectAt(-1, 5, record), -1);
   EXPECT_EQ(inspectObjectAt(272, 5, record), -1);

@@ -30,6 +30,12 @@ TEST(LabOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(options.noExplosions, 0);
   EXPECT_STREQ(options.saveName, "");
   EXPECT_STREQ(options.plotPath, "");
+  EXPECT_EQ(options.plainEngine, 0);
+
+  ASSERT_EQ(parse({"DEMO", "--engine", "plain"}, &options), 0);
+  EXPECT_EQ(options.plainEngine, 1);
+  ASSERT_EQ(parse({"DEMO", "--engine", "fast"}, &options), 0);
+  EXPECT_EQ(options.plainEngine, 0);
 
   ASSERT_EQ(parse({"--ticks", "0", "--seed", "32767", "ants", "--every", "10", "--dump-at", "30,0,10,30",
                    "--no-explosions", "--save", "COPY", "--plot", "out.svg"},

@@ -47,7 +47,7 @@ int beginSample(const char* name) {
   autoStop = 0;
   explodingDeath = 1;
   effectsOn = 1;  // the effects are counted: an EATMEAT is a hunt
-  std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+  std::snprintf(simulation.name, kNameSize, "%s", name);
   if (loadSimulation(simulation) != 0) {
     return -1;
   }
@@ -78,7 +78,7 @@ void forEachAnimal(F f) {
   for (auto& row : environment.cells) {
     for (WorldObject* cell : row) {
       for (WorldObject* o = cell; o != nullptr; o = o->next) {
-        if (o->speciesIndex < PLANT_INDEX) {
+        if (o->speciesIndex < kPlantIndex) {
           f(*o);
         }
       }
@@ -99,7 +99,7 @@ double meanMetabolism(int slot) {
 }
 
 std::string geneKey(const WorldObject& a) {
-  return std::string(reinterpret_cast<const char*>(a.genes), GENE_COUNT);
+  return std::string(reinterpret_cast<const char*>(a.genes), kGeneCount);
 }
 
 int distinctGeneSets(int slot) {
@@ -127,7 +127,7 @@ int unchangedAnimals(int slot) {
     if (a.speciesIndex != slot || a.metabolism != sp.metabolism || a.spawnThreshold != sp.spawnThreshold) {
       return;
     }
-    for (int k = 0; k < GENE_COUNT; k++) {
+    for (int k = 0; k < kGeneCount; k++) {
       if (a.genes[k] != sp.actionGenes[k]) {
         return;
       }
@@ -312,7 +312,7 @@ TEST_P(SampleTest, IsWhatTheProgramWrites) {
     return text;
   };
   std::vector<std::string> files = {std::string(c.name) + ".ZOA"};
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     if (speciesTable[slot].speciesName[0] != 0) {
       files.push_back(std::string(speciesTable[slot].speciesName) + ".SPC");
     }

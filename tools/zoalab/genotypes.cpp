@@ -10,7 +10,7 @@ const char kGenotypesHeader[] = "seed,time,species,genes,count,metabolism,spawnT
 namespace {
 
 struct Member {
-  uint8_t genes[GENE_COUNT];
+  uint8_t genes[kGeneCount];
   uint8_t metabolism;
   uint8_t threshold;
 };
@@ -21,12 +21,12 @@ std::vector<GeneSet> censusGeneSets(int species) {
   std::vector<Member> members;
   members.reserve(
       static_cast<size_t>(environment.speciesCount[species] > 0 ? environment.speciesCount[species] : 0));
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
         if (o->speciesIndex == species) {
           Member m;
-          std::memcpy(m.genes, o->genes, GENE_COUNT);
+          std::memcpy(m.genes, o->genes, kGeneCount);
           m.metabolism = o->metabolism;
           m.threshold = o->spawnThreshold;
           members.push_back(m);
@@ -35,12 +35,12 @@ std::vector<GeneSet> censusGeneSets(int species) {
     }
   }
   std::sort(members.begin(), members.end(),
-            [](const Member& a, const Member& b) { return std::memcmp(a.genes, b.genes, GENE_COUNT) < 0; });
+            [](const Member& a, const Member& b) { return std::memcmp(a.genes, b.genes, kGeneCount) < 0; });
   std::vector<GeneSet> sets;
   for (const Member& m : members) {
-    if (sets.empty() || std::memcmp(sets.back().genes, m.genes, GENE_COUNT) != 0) {
+    if (sets.empty() || std::memcmp(sets.back().genes, m.genes, kGeneCount) != 0) {
       GeneSet set = {};
-      std::memcpy(set.genes, m.genes, GENE_COUNT);
+      std::memcpy(set.genes, m.genes, kGeneCount);
       sets.push_back(set);
     }
     sets.back().count++;
@@ -66,9 +66,9 @@ void appendGenotypeRows(std::string* text, int seed, uint32_t time) {
   for (int species = 0; species < 2; species++) {
     for (const GeneSet& set : censusGeneSets(species)) {
       // The alleles as a species file writes them, separated by spaces.
-      char genes[GENE_COUNT * 4 + 1];
+      char genes[kGeneCount * 4 + 1];
       int at = 0;
-      for (int g = 0; g < GENE_COUNT; g++) {
+      for (int g = 0; g < kGeneCount; g++) {
         at += std::snprintf(genes + at, sizeof genes - static_cast<size_t>(at), g == 0 ? "%u" : " %u",
                             set.genes[g]);
       }

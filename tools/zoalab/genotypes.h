@@ -10,7 +10,7 @@
 // A gene set is the nine action genes (the alleles); metabolism and spawn threshold drift by small steps
 // and are averaged over the set's members instead of splitting it.
 struct GeneSet {
-  uint8_t genes[GENE_COUNT];
+  uint8_t genes[kGeneCount];
   int count;
   int64_t metabolismSum;
   int64_t thresholdSum;

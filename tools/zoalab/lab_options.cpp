@@ -7,6 +7,7 @@
 const char kLabUsage[] =
     "usage: zoalab NAME [--ticks N] [--seed S] [--every K] [--dump-at T1,T2,...]\n"
     "              [--no-explosions] [--save NAME2] [--plot FILE.svg] [--record FILE.FLC] [--check]\n"
+    "              [--engine plain|fast]\n"
     "\n"
     "Loads the simulation NAME.ZOA (and the species files it names) from the current directory or the\n"
     "installed samples, as zoatrix NAME does, begins it as Run/Begin does and runs it without a screen.\n"
@@ -34,6 +35,9 @@ const char kLabUsage[] =
     "                    pool's lists, the counts, every object in its cell, at most 20 explosion\n"
     "                    markers, every field in its range); the first violation is reported on\n"
     "                    standard error with its time and the run ends with exit status 3\n"
+    "  --engine E        run the ticks with the plain engine (plain), which holds every rule of the\n"
+    "                    world in plain code, or the fast one (fast, the default) the program uses;\n"
+    "                    both give the same run\n"
     "  --help            show this text\n"
     "  --version         show the version number\n"
     "\n"
@@ -129,7 +133,7 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
     int takesValue = std::strcmp(arg, "--ticks") == 0 || std::strcmp(arg, "--seed") == 0 ||
                      std::strcmp(arg, "--every") == 0 || std::strcmp(arg, "--dump-at") == 0 ||
                      std::strcmp(arg, "--save") == 0 || std::strcmp(arg, "--plot") == 0 ||
-                     std::strcmp(arg, "--record") == 0;
+                     std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--engine") == 0;
     if (takesValue) {
       if (i + 1 >= argc) {
         std::snprintf(error, errorSize, "option %s needs a value", arg);
@@ -152,6 +156,9 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
         bad = parseDumpList(value, options);
       } else if (std::strcmp(arg, "--save") == 0) {
         bad = value[0] == 0 || copyText(options->saveName, value) != 0;
+      } else if (std::strcmp(arg, "--engine") == 0) {
+        bad = std::strcmp(value, "plain") != 0 && std::strcmp(value, "fast") != 0;
+        options->plainEngine = std::strcmp(value, "plain") == 0;
       } else if (std::strcmp(arg, "--record") == 0) {
         bad = value[0] == 0 || copyText(options->recordPath, value) != 0;
       } else {

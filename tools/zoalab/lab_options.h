@@ -19,6 +19,7 @@ struct LabOptions {
   char plotPath[kMaxOptionText];   // "" or the SVG file to write
   char recordPath[kMaxOptionText]; // "" or the FLC animation to record (a frame every K ticks)
   int check;                       // 1: check the world's invariants after placement and every tick
+  int plainEngine;                 // 1: --engine plain, the ticks by the plain engine
 };
 
 // Parses argv[1..argc-1]. Returns 0 when the options are good, 1 when --help (or -h) was asked for, -1 with a

@@ -28,7 +28,7 @@ FlicWriter writer;
 std::vector<uint8_t> frame(kRecordWidth* kRecordHeight);
 
 void plotWorld(uint8_t* pixels, int x, int y, uint8_t colour) {
-  if (x < 0 || x >= WORLD_WIDTH || y < 0 || y >= WORLD_HEIGHT) {
+  if (x < 0 || x >= kWorldWidth || y < 0 || y >= kWorldHeight) {
     return;
   }
   pixels[(kRecordWorldTop + y) * kRecordWidth + kRecordWorldLeft + x] = colour;
@@ -55,43 +55,43 @@ void drawText(uint8_t* pixels, int x, int y, const char* text, uint8_t colour) {
 void drawRecordFrame(uint8_t* pixels) {
   std::memset(pixels, 0, kRecordWidth * kRecordHeight);
   // A grey line round the world shows where the torus wraps.
-  for (int x = kRecordWorldLeft - 1; x <= kRecordWorldLeft + WORLD_WIDTH; x++) {
+  for (int x = kRecordWorldLeft - 1; x <= kRecordWorldLeft + kWorldWidth; x++) {
     pixels[(kRecordWorldTop - 1) * kRecordWidth + x] = kLightGrey;
-    pixels[(kRecordWorldTop + WORLD_HEIGHT) * kRecordWidth + x] = kLightGrey;
+    pixels[(kRecordWorldTop + kWorldHeight) * kRecordWidth + x] = kLightGrey;
   }
-  for (int y = kRecordWorldTop - 1; y <= kRecordWorldTop + WORLD_HEIGHT; y++) {
+  for (int y = kRecordWorldTop - 1; y <= kRecordWorldTop + kWorldHeight; y++) {
     pixels[y * kRecordWidth + kRecordWorldLeft - 1] = kLightGrey;
-    pixels[y * kRecordWidth + kRecordWorldLeft + WORLD_WIDTH] = kLightGrey;
+    pixels[y * kRecordWidth + kRecordWorldLeft + kWorldWidth] = kLightGrey;
   }
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int col = 0; col < CELL_COLUMNS; col++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int col = 0; col < kCellColumns; col++) {
       for (const WorldObject* o = environment.cells[row][col]; o != nullptr; o = o->next) {
-        uint8_t colour = o->speciesIndex < CENSUS_KINDS ? speciesColours[o->speciesIndex] : kWhite;
+        uint8_t colour = o->speciesIndex < kCensusKinds ? speciesColours[o->speciesIndex] : kWhite;
         plotWorld(pixels, o->x, o->y, colour & 15);
       }
     }
   }
   int markers = 0;
-  for (const WorldObject* m = environment.explosions; m != nullptr && markers < MARKER_LIMIT; m = m->next) {
+  for (const WorldObject* m = environment.explosions; m != nullptr && markers < kMarkerLimit; m = m->next) {
     markers++;
     int stage = m->energy;
     if (stage < 0 || stage > 2) {
       continue;
     }
     for (int k = 0; k < 8; k++) {
-      int px = (m->x + kMarkerDx[stage][k] + WORLD_WIDTH) % WORLD_WIDTH;
-      int py = (m->y + kMarkerDy[stage][k] + WORLD_HEIGHT) % WORLD_HEIGHT;
+      int px = (m->x + kMarkerDx[stage][k] + kWorldWidth) % kWorldWidth;
+      int py = (m->y + kMarkerDy[stage][k] + kWorldHeight) % kWorldHeight;
       plotWorld(pixels, px, py, kWhite);
     }
   }
   char text[48];
   std::snprintf(text, sizeof text, "Time: %u", environment.time);
-  drawText(pixels, kRecordWorldLeft, kRecordWorldTop + WORLD_HEIGHT + 8, text, kWhite);
-  for (int slot = 0; slot < ACTIVE_SLOTS; slot++) {
+  drawText(pixels, kRecordWorldLeft, kRecordWorldTop + kWorldHeight + 8, text, kWhite);
+  for (int slot = 0; slot < kActiveSlots; slot++) {
     const char* name = speciesTable[slot].speciesName[0] != 0 ? speciesTable[slot].speciesName : "-";
     std::snprintf(text, sizeof text, "%s: %d", name, environment.speciesCount[slot]);
-    int x = slot == 0 ? kRecordWorldLeft : kRecordWorldLeft + WORLD_WIDTH / 2;
-    drawText(pixels, x, kRecordWorldTop + WORLD_HEIGHT + 20, text, speciesColours[slot] & 15);
+    int x = slot == 0 ? kRecordWorldLeft : kRecordWorldLeft + kWorldWidth / 2;
+    drawText(pixels, x, kRecordWorldTop + kWorldHeight + 20, text, speciesColours[slot] & 15);
   }
 }
 

@@ -31,7 +31,7 @@ void startUp() {
 
 // Copies a command-line name into a name field in upper case; -1 when it does not fit.
 int takeName(char* field, const char* text) {
-  if (std::strlen(text) >= NAME_SIZE) {
+  if (std::strlen(text) >= kNameSize) {
     return -1;
   }
   int i = 0;
@@ -97,6 +97,7 @@ int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   if (options.noExplosions) {
     explodingDeath = 0;
   }
+  useEngine(options.plainEngine ? kPlainEngine : kFastEngine);
   if (startSimulation(clockTicks) != 0) {
     releasePool();
     return 1;

@@ -9,17 +9,17 @@ void printState(std::FILE* out, uint32_t label) {
                static_cast<unsigned>(rngState), environment.population, environment.plantCount,
                environment.speciesCount[0], environment.speciesCount[1], explosionMarkerCount(),
                freeRecordCount());
-  for (int row = 0; row < CELL_ROWS; row++) {
-    for (int column = 0; column < CELL_COLUMNS; column++) {
+  for (int row = 0; row < kCellRows; row++) {
+    for (int column = 0; column < kCellColumns; column++) {
       for (const WorldObject* o = environment.cells[row][column]; o != nullptr; o = o->next) {
-        if (o->speciesIndex == PLANT_INDEX) {
+        if (o->speciesIndex == kPlantIndex) {
           std::fprintf(out, "P %d %d %d\n", o->x, o->y, o->energy);
           continue;
         }
         std::fprintf(out, "A %d %d %d %u %u %u %u %u %u %u %u %u", o->x, o->y, o->energy, o->energyFraction,
                      o->stepFraction, o->speed, o->nextSpeed, o->heading, o->nextHeading, o->speciesIndex,
                      o->metabolism, o->spawnThreshold);
-        for (int g = 0; g < GENE_COUNT; g++) {
+        for (int g = 0; g < kGeneCount; g++) {
           std::fprintf(out, " %u", o->genes[g]);
         }
         std::fputc('\n', out);
