@@ -30,9 +30,9 @@ function run(command, args) {
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
-for (const world of worlds.sort()) {
-  test(`zoalab ${world}: the same bytes in node as native`, () => {
-    const args = [world, '--ticks', '400', '--seed', '7', '--every', '10', '--dump-at', '0,150,400'];
+for (const world of worlds.sort()) for (const engine of ['fast', 'plain']) {
+  test(`zoalab ${world} --engine ${engine}: the same bytes in node as native`, () => {
+    const args = [world, '--engine', engine, '--ticks', '400', '--seed', '7', '--every', '10', '--dump-at', '0,150,400'];
     const want = run(native, args);
     const got = run(process.execPath, ['--no-experimental-fetch', wasm, ...args]);
     assert.ok(want.stdout.length > 1000, 'the native zoalab wrote next to nothing');
