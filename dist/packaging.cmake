@@ -6,13 +6,17 @@ set(CPACK_PACKAGE_CONTACT "${ZOA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Binaries without their debugging symbols, as packages ship them.
 set(CPACK_STRIP_FILES ON)
+# Folders as Debian wants them whatever the builder's umask (files get theirs from the install rules).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZOA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link are found by dpkg-shlibdeps; the soundfont is only looked for at run time.
+# The libraries the programs link are found by dpkg-shlibdeps; the soundfont is only looked for at run time,
+# and any General MIDI soundfont does (a smaller one than FluidR3 may be chosen).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fluid-soundfont-gm)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm | sf2-soundfont-gm")
 # The synopsis, then the extended description; CPack indents its lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "artificial-life simulator of two evolving species
 In zoatrix two species of animals graze, hunt in teams of three, spawn,

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "persist/regular_file.h"
+
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
@@ -51,10 +53,14 @@ void append(DosTextBuffer* buffer, const char* bytes, int n) {
 }  // namespace
 
 int openDosText(DosTextReader* reader, const char* path) {
-  reader->file = std::fopen(path, "rb");
+  reader->file = openRegularFile(path, nullptr);
   reader->pushedBack = -1;
   reader->ended = 0;
   return reader->file != nullptr ? 0 : -1;
+}
+
+long long dosTextSize(const DosTextReader* reader) {
+  return openFileSize(reader->file);
 }
 
 void closeDosText(DosTextReader* reader) {

@@ -12,8 +12,11 @@ struct DosTextReader {
   int ended;       // 1 once the end of the file (or a Ctrl-Z) has been read
 };
 
-// Opens path for reading; 0, or -1 when it cannot be opened.
+// Opens path for reading; 0, or -1 when it cannot be opened or is not a regular file (a FIFO is refused
+// at once rather than waited on).
 int openDosText(DosTextReader* reader, const char* path);
+// The size in bytes of the open file, or -1.
+long long dosTextSize(const DosTextReader* reader);
 void closeDosText(DosTextReader* reader);
 
 // Reads one line through its line break. Keeps at most keep characters of it in text (which has room for
@@ -45,3 +48,6 @@ void clearDosText(DosTextBuffer* buffer);
 void appendDosLine(DosTextBuffer* buffer, const char* text, int maxChars);
 // Appends a decimal number and a CR LF.
 void appendDosNumber(DosTextBuffer* buffer, int value);
+
+// The longest line appendDosNumber writes for a signed 16-bit value ("-32768" and CR LF).
+constexpr int kDosNumberLineMax = 6 + 2;

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,10 @@
 namespace {
 
 char sampleDirectory[kMaxPathLength] = "";
+// The last file findDataFile was asked for, and the path it found ("" when none), for messages.
+char lastName[kMaxPathLength] = "";
+char lastExtension[8] = "";
+char lastFound[kMaxPathLength] = "";
 int samplesOnly = 0;
 
 int upperAscii(int c) {
@@ -120,7 +125,9 @@ int isShortFileName(const char* name) {
   return 1;
 }
 
-int findDataFile(const char* name, const char* ext, char* path, int pathSize) {
+namespace {
+
+int lookUp(const char* name, const char* ext, char* path, int pathSize) {
   if (!isShortFileName(name)) {
     return -1;
   }
@@ -131,6 +138,44 @@ int findDataFile(const char* name, const char* ext, char* path, int pathSize) {
     return 0;
   }
   return findInDirectory(sampleDirectory, name, ext, path, pathSize);
+}
+
+}  // namespace
+
+void noteLookup(const char* name, const char* ext) {
+  std::snprintf(lastName, sizeof lastName, "%s", name != nullptr ? name : "");
+  std::snprintf(lastExtension, sizeof lastExtension, "%s", ext);
+  lastFound[0] = 0;
+}
+
+int findDataFile(const char* name, const char* ext, char* path, int pathSize) {
+  noteLookup(name, ext);
+  int result = lookUp(name, ext, path, pathSize);
+  if (result == 0) {
+    std::snprintf(lastFound, sizeof lastFound, "%s", path);
+  }
+  return result;
+}
+
+void describeLastLookup(char* text, int size) {
+  char cwd[kMaxPathLength] = ".";
+  if (getcwd(cwd, sizeof cwd) == nullptr) {
+    std::snprintf(cwd, sizeof cwd, ".");
+  }
+  if (lastFound[0] != 0) {
+    std::snprintf(text, static_cast<size_t>(size), "%s%s%s", lastFound[0] == '/' ? "" : cwd,
+                  lastFound[0] == '/' ? "" : "/", lastFound);
+  } else if (!isShortFileName(lastName)) {
+    std::snprintf(text, static_cast<size_t>(size),
+                  "%s: not a valid name (1 to 8 letters, digits or ! # $ %% & ' ( ) - @ ^ _ ` { } ~)",
+                  lastName);
+  } else if (sampleDirectory[0] == 0 || (samplesOnly && sampleDirectory[0] != 0)) {
+    std::snprintf(text, static_cast<size_t>(size), "%s.%s (in any case) is not in %s", lastName,
+                  lastExtension, sampleDirectory[0] != 0 ? sampleDirectory : cwd);
+  } else {
+    std::snprintf(text, static_cast<size_t>(size), "%s.%s (in any case) is neither in %s nor in %s", lastName,
+                  lastExtension, cwd, sampleDirectory);
+  }
 }
 
 int chooseSaveName(const char* name, const char* ext, char* path, int pathSize) {

@@ -19,6 +19,13 @@ int isShortFileName(const char* name);
 // path and returns 0; -1 when the name is not a valid short name or no regular file matches.
 int findDataFile(const char* name, const char* ext, char* path, int pathSize);
 
+// For a message about the last findDataFile: the path of the file it found, or which file it looked for and
+// where ("NOSUCH.ZOA (in any case) is neither in /home/me/sims nor in /usr/share/zoatrix/samples/"), or why
+// the name cannot name a file.
+void describeLastLookup(char* text, int size);
+// Takes name.ext as the last file looked for (findDataFile does so itself), for a name refused before.
+void noteLookup(const char* name, const char* ext);
+
 // The name under which name.ext is saved in the current directory: the existing file matched as findDataFile
 // matches it (so saving replaces it), or the name in upper case for a new file. Returns 0, or -1 when the
 // name is not a valid short file name.

@@ -1,21 +1,52 @@
 // Replacing a file in the current directory so that a failed save never destroys the previous file.
 #include "persist/safe_write.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
+constexpr char kTempPrefix[] = ".zoatrix-save-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr int kHostKeep = 40;  // characters of the host name kept in a temporary name
+
 int tempCounter = 0;
 
-// Opens a fresh temporary file; its name starts with a dot so that no file list ever shows it.
-int openTemporary(char* path, int pathSize) {
+// This machine's name as it goes into temporary names: at most kHostKeep characters, letters, digits, '-'
+// and '.' only, "localhost" when there is none.
+void hostName(char* host, int size) {
+  char raw[256] = "";
+  if (gethostname(raw, sizeof raw - 1) != 0 || raw[0] == 0) {
+    std::snprintf(raw, sizeof raw, "localhost");
+  }
+  int n = 0;
+  for (int i = 0; raw[i] != 0 && n < size - 1 && n < kHostKeep; i++) {
+    char c = raw[i];
+    int plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    host[n++] = plain ? c : '_';
+  }
+  host[n] = 0;
+}
+
+// Opens a fresh temporary file; its name starts with a dot so that no file list ever shows it. Its process
+// and machine are in the name, so that a later save can tell a dead process's leftover from a living one's.
+int openTemporary(char* path, int pathSize, mode_t mode) {
+  char host[kHostKeep + 1];
+  hostName(host, sizeof host);
   for (int attempt = 0; attempt < 100; attempt++) {
-    std::snprintf(path, pathSize, ".zoatrix-save-%ld-%d.tmp", static_cast<long>(getpid()), tempCounter++);
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (saveTemporaryName(host, static_cast<long>(getpid()), tempCounter++, path, pathSize) != 0) {
+      return -1;
+    }
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
     }
@@ -38,15 +69,84 @@ int writeAll(int fd, const char* data, int length) {
   return 0;
 }
 
+// The process id of a temporary save file of host, or 0 when name is none.
+long temporaryOwner(const char* name, const char* host) {
+  size_t prefix = sizeof kTempPrefix - 1;
+  size_t hostLength = std::strlen(host);
+  size_t length = std::strlen(name);
+  size_t suffix = sizeof kTempSuffix - 1;
+  if (length <= prefix + hostLength + suffix || std::strncmp(name, kTempPrefix, prefix) != 0 ||
+      std::strncmp(name + prefix, host, hostLength) != 0 || name[prefix + hostLength] != '-' ||
+      std::strcmp(name + length - suffix, kTempSuffix) != 0) {
+    return 0;
+  }
+  // PID-COUNT, both decimal.
+  const char* p = name + prefix + hostLength + 1;
+  char* end = nullptr;
+  long pid = std::strtol(p, &end, 10);
+  if (end == p || *end != '-' || pid <= 0) {
+    return 0;
+  }
+  p = end + 1;
+  std::strtol(p, &end, 10);
+  if (end == p || end != name + length - suffix) {
+    return 0;
+  }
+  return pid;
+}
+
 }  // namespace
 
+int saveTemporaryName(const char* host, long pid, int count, char* path, int pathSize) {
+  int n = std::snprintf(path, static_cast<size_t>(pathSize), "%s%s-%ld-%d%s", kTempPrefix, host, pid, count,
+                        kTempSuffix);
+  return n > 0 && n < pathSize ? 0 : -1;
+}
+
+int removeDeadSaveTemporaries() {
+  char host[kHostKeep + 1];
+  hostName(host, sizeof host);
+  DIR* dir = opendir(".");
+  if (dir == nullptr) {
+    return 0;
+  }
+  int removed = 0;
+  for (struct dirent* entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+    long pid = temporaryOwner(entry->d_name, host);
+    if (pid == 0 || pid == static_cast<long>(getpid())) {
+      continue;
+    }
+    // Only a plain file of this user, whose process is gone: kill answers ESRCH only for a process that
+    // does not exist (a living one of another user answers EPERM, and stays).
+    struct stat info;
+    if (lstat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+      continue;
+    }
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && unlink(entry->d_name) == 0) {
+      removed++;
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
 int replaceFile(const char* name, const char* data, int length) {
-  char temp[64];
-  int fd = openTemporary(temp, sizeof temp);
+  removeDeadSaveTemporaries();
+  // The permissions of the file replaced; a new file gets those of any new file (0666 less the umask).
+  mode_t mode = 0666;
+  struct stat old;
+  int keepMode = stat(name, &old) == 0 && S_ISREG(old.st_mode);
+  if (keepMode) {
+    mode = old.st_mode & 0777;
+  }
+  char temp[128];
+  int fd = openTemporary(temp, sizeof temp, mode);
   if (fd < 0) {
     return -1;
   }
-  int failed = writeAll(fd, data, length) != 0 || fsync(fd) != 0;
+  // The mode given to open is cut by the umask: set it exactly (a private file is created private already).
+  int failed = keepMode && fchmod(fd, mode) != 0;
+  failed = failed || writeAll(fd, data, length) != 0 || fsync(fd) != 0;
   if (close(fd) != 0) {
     failed = 1;
   }

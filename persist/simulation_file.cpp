@@ -60,6 +60,10 @@ char upperAscii(char c) {
 
 }  // namespace
 
+static_assert(kMaxSimulationFileSize ==
+              static_cast<long long>(sizeof kVersionLine - 1 + 2) + SPECIES_SLOTS * (SLOT_SIZE - 1 + 2) +
+                  WORLD_SETTINGS_COUNT * kDosNumberLineMax + LAB_NOTE_LINES * (LAB_NOTE_SIZE - 1 + 2));
+
 void adjustLoadedSettings(WorldSettings& settings) {
   if (settings.plantMaxPop > 100) {
     settings.plantMaxPop = 100;
@@ -117,8 +121,12 @@ int loadSimulation(Simulation& sim) {
     showMessage(kCantFindSimulationFile);
     return -1;
   }
-  char line[kLineKeep + 1];
-  readDosLine(&reader, line, kVersionLineKeep);
+  // A file larger than any this program writes is refused before it is read: reading the first line of a
+  // huge file to its end would freeze the program.
+  char line[kLineKeep + 1] = "";
+  if (dosTextSize(&reader) <= kMaxSimulationFileSize) {
+    readDosLine(&reader, line, kVersionLineKeep);
+  }
   if (std::strncmp(line, kVersionPrefix, std::strlen(kVersionPrefix)) != 0) {
     showMessage(kBadFileFormat);
     closeDosText(&reader);

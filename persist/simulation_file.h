@@ -8,9 +8,13 @@
 // file stays).
 int saveSimulation(const Simulation& sim);
 
+// The longest file saveSimulation writes (every slot, number and note at its longest): 1147 bytes.
+inline constexpr long long kMaxSimulationFileSize = 1147;
+
 // Reads name.ZOA into sim, whose name the caller has set, then applies the load adjustments of the settings.
 // 0, or -1 after "FILE ERROR: CAN'T FIND FILE! (check the name)" or "BAD FILE FORMAT! (wrong version?)" with
-// the record unchanged. Does not load the species files.
+// the record unchanged; a file larger than kMaxSimulationFileSize gets the second at once, unread. Does not
+// load the species files.
 int loadSimulation(Simulation& sim);
 
 // Slots 0 and 1: the species name goes to upper case (in speciesTable too) and into the slot after its flag,

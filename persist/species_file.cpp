@@ -30,6 +30,10 @@ constexpr int kSpeciesValues = kGeneCount + 6;
 
 }  // namespace
 
+static_assert(kMaxSpeciesFileSize == static_cast<long long>(sizeof kVersionLine - 1 + 2) + GENE_COUNT * 6 +
+                                         (GENE_COUNT - 1) + 2 +
+                                         (kSpeciesValues - GENE_COUNT) * kDosNumberLineMax);
+
 int saveSpecies(const Species& species) {
   char name[kNameSize];
   std::snprintf(name, sizeof name, "%.*s", kNameSize - 1, species.speciesName);
@@ -67,8 +71,11 @@ int loadSpecies(Species& species) {
     showMessage(kCantFindSpeciesFile);
     return -1;
   }
-  char version[kVersionLineKeep + 1];
-  readDosLine(&reader, version, kVersionLineKeep);
+  // A file larger than any this program writes is refused before it is read (see loadSimulation).
+  char version[kVersionLineKeep + 1] = "";
+  if (dosTextSize(&reader) <= kMaxSpeciesFileSize) {
+    readDosLine(&reader, version, kVersionLineKeep);
+  }
   if (std::strncmp(version, kVersionPrefix, std::strlen(kVersionPrefix)) != 0) {
     showMessage(kBadFileFormat);
     closeDosText(&reader);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "persist/regular_file.h"
+
 constexpr long kRscMaxFile = 64L * 1024 * 1024;  // a library is a few hundred kilobytes; refuse absurd files
 constexpr int kRscHeader = 8;
 constexpr int kRscEntry = 21;
@@ -31,7 +33,7 @@ int rscOpenLibrary(const char* path) {
   if (path == nullptr) {
     return -1;
   }
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = openRegularFile(path, nullptr);  // not a FIFO, which would block the start
   if (f == nullptr) {
     return -1;
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/regular_file.h"
 #include "platform/host_internal.h"
 
 namespace {
@@ -215,9 +216,10 @@ int scriptLoadText(const char* text, const char* source) {
 }
 
 int scriptLoad(const char* path) {
-  FILE* f = std::fopen(path, "rb");
+  const char* why = nullptr;
+  FILE* f = openRegularFile(path, &why);  // a FIFO would block the start for ever
   if (f == nullptr) {
-    std::fprintf(stderr, "can't open script %s\n", path);
+    std::fprintf(stderr, "can't open script %s: %s\n", path, why);
     return -1;
   }
   std::string text;

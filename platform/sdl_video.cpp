@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl_geometry.h"
+#include "platform/sdl_window_icon.h"
 #include "platform/sdl_x11.h"
 
 namespace {
@@ -173,6 +174,8 @@ int sdlVideoOpen(const char* title) {
     sSharpScaling = rendererIsSoftware(info) ? 0 : 1;
   }
   SDL_ShowCursor(SDL_DISABLE);  // the program's own pointer is drawn on the picture
+  // After the renderer, which may have made the window again (for OpenGL) with SDL's single icon.
+  sdlSetWindowIcon(sWindow, title);
   sFullscreen = 0;
   sSnapAt = 0;
   sFramesPresented = 0;

@@ -1,8 +1,10 @@
-// What SDL leaves to us on X11: a clean end when the display connection breaks, and whether a window
-// manager is there to make a window fullscreen.
+// What SDL leaves to us on X11: a clean end when the display connection breaks, whether a window manager is
+// there to make a window fullscreen, and icons of several sizes.
 #include "platform/sdl_x11.h"
 
 #include <SDL.h>
+
+#include <vector>
 
 #ifdef ZOA_HAVE_X11
 #include <SDL_syswm.h>
@@ -133,7 +135,24 @@ int sdlX11LacksFullscreenManager(SDL_Window* window) {
   return 1;
 }
 
+void sdlX11SetIcons(SDL_Window* window, const uint32_t* values, int count) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  Display* d = info.info.x11.display;
+  // Xlib takes 32-bit properties as an array of longs.
+  std::vector<unsigned long> longs(values, values + count);
+  XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(longs.data()), count);
+  XFlush(d);
+}
+
 #else
+
+void sdlX11SetIcons(SDL_Window*, const uint32_t*, int) {}
 
 void sdlX11WatchConnection(SDL_Window*, void (*)()) {}
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persist/regular_file.h"
+
 namespace {
 
 constexpr size_t kReadPiece = 65520;  // a frame's data is read in pieces of at most this many bytes
@@ -30,7 +32,8 @@ int failOpen(FlicFile& flic, int code) {
 
 int openFlic(FlicFile& flic, const char* name) {
   clearFlic(flic);
-  flic.handle = std::fopen(name, "rb");
+  // Only a regular file: a FIFO would block the player before its first frame.
+  flic.handle = openRegularFile(name, nullptr);
   if (flic.handle == nullptr) {
     clearFlic(flic);
     return kFlicCantOpen;

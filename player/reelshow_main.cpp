@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "persist/regular_file.h"
 #include "platform/host.h"
 #include "platform/soundkit.h"
 #include "player/flic_file.h"
@@ -17,6 +18,18 @@
 #include "zoa_version.h"
 
 namespace {
+
+// After the player's own message, on standard error: the file and why it could not be used (missing,
+// unreadable, not a regular file), or `otherwise` when it opens but is unfit.
+void explainFile(const char* path, const char* otherwise) {
+  const char* why = nullptr;
+  std::FILE* probe = openRegularFile(path, &why);
+  if (probe != nullptr) {
+    std::fclose(probe);
+    why = otherwise;
+  }
+  std::fprintf(stderr, "reelshow: %s: %s\n", path, why);
+}
 
 PlayerMachine machine;
 FlicFile flic;
@@ -100,6 +113,7 @@ int main(int argc, char** argv) {
     kitOpen = 1;
     if (soundKitOpenLibrary(argv[1]) < 1) {
       std::printf("Error! Unable to open resource file!\n\n");
+      explainFile(argv[1], "not a resource library");
       closeSound();
       return 1;
     }
@@ -114,6 +128,9 @@ int main(int argc, char** argv) {
     tune = soundKitLoadElement(argv[2], &size);
     if (tune != nullptr) {
       soundKitPlayMidi(tune, size);  // a missing or unplayable tune: the animation plays without music
+    } else {
+      std::fprintf(stderr, "reelshow: %s: no such element in %s; the animation plays without music\n",
+                   argv[2], argv[1]);
     }
   }
   int status = openMachine(machine);
@@ -131,6 +148,14 @@ int main(int argc, char** argv) {
   hostClose();
   if (status < 0 && status != kFlicKeyPressed) {
     std::printf("reelshow: There was an error.\n");
+    if (status == kFlicCantOpen) {
+      explainFile(flicName, "cannot be opened");
+    } else if (status == kFlicNotFlic || status == kFlicBadFrame || status == kFlicReadFailed) {
+      std::fprintf(stderr, "reelshow: %s: %s\n", flicName,
+                   status == kFlicNotFlic    ? "not an FLI or FLC animation"
+                   : status == kFlicBadFrame ? "a frame header is damaged"
+                                             : "the file is cut short or damaged");
+    }
     return 1;
   }
   return 0;

@@ -2,6 +2,7 @@
 #include "shell/home_folder.h"
 
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,62 @@ int enterHomeFolder(const char* programName) {
   }
   if (makeFolders(path, 0700) != 0 || chdir(path) != 0) {
     std::fprintf(stderr, "%s: cannot work in the folder %s: %s\n", programName, path, std::strerror(errno));
+    return -1;
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr char kSimulationSuffix[] = ".zoa";
+
+int endsWithSimulationSuffix(const char* text) {
+  size_t n = std::strlen(text);
+  size_t s = sizeof kSimulationSuffix - 1;
+  return n > s && strcasecmp(text + n - s, kSimulationSuffix) == 0;
+}
+
+}  // namespace
+
+int isSimulationFileArgument(const char* programName, const char* argument) {
+  const char* slash = std::strrchr(argument, '/');
+  if (endsWithSimulationSuffix(slash != nullptr ? slash + 1 : argument)) {
+    return 1;
+  }
+  if (slash == nullptr) {
+    return 0;
+  }
+  std::fprintf(stderr, "%s: %s: not a simulation file (NAME.ZOA)\n", programName, argument);
+  return -1;
+}
+
+int enterFileFolder(const char* programName, const char* argument, char* name, int nameSize) {
+  const char* slash = std::strrchr(argument, '/');
+  const char* file = slash != nullptr ? slash + 1 : argument;
+  std::snprintf(name, static_cast<size_t>(nameSize), "%.*s", static_cast<int>(std::strlen(file) - 4), file);
+  // The file named is the one loaded: a missing one is not replaced by a sample of the same name.
+  struct stat info;
+  if (stat(argument, &info) != 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", programName, argument, std::strerror(errno));
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "%s: %s: not a regular file\n", programName, argument);
+    return -1;
+  }
+  if (slash == nullptr) {
+    return 0;
+  }
+  char folder[4096];
+  int length = slash == argument ? 1 : static_cast<int>(slash - argument);  // "/NAME.ZOA" lies in "/"
+  if (length >= static_cast<int>(sizeof folder)) {
+    std::fprintf(stderr, "%s: cannot work in the folder of %s: the path is too long\n", programName,
+                 argument);
+    return -1;
+  }
+  std::snprintf(folder, sizeof folder, "%.*s", length, argument);
+  if (chdir(folder) != 0) {
+    std::fprintf(stderr, "%s: cannot work in the folder %s: %s\n", programName, folder, std::strerror(errno));
     return -1;
   }
   return 0;

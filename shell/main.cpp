@@ -12,18 +12,31 @@
 
 namespace {
 
-const char kUsageLine[] = "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo] [NAME]\n";
+const char kUsageLine[] =
+    "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo] [NAME | PATH/NAME.ZOA]\n";
 
 void printUsage() {
   std::fputs(kUsageLine, stdout);
   std::printf(
       "       zoatrix --help | --version\n"
       "  NAME             a saved simulation (NAME.ZOA, without the extension) to load and run at once\n"
+      "  PATH/NAME.ZOA    a simulation file (.ZOA in any case): work in its folder, load and run it\n"
       "  --home           work in $XDG_DATA_HOME/zoatrix (~/.local/share/zoatrix), made when missing,\n"
       "                   instead of the current directory (the desktop's menu entry starts zoatrix so)\n"
       "  --headless       no window and no sound device: virtual clock, scripted input, shots as PNG;\n"
       "                   needs --script\n"
-      "  --script FILE    input from a script (wait, move, click, key, text, shot lines)\n"
+      "  --script FILE    input from a script, one line a command:\n"
+      "                     wait MS               let MS milliseconds pass\n"
+      "                     move X Y              move the pointer to the screen pixel X, Y\n"
+      "                     down|up left|right    press or release a mouse button\n"
+      "                     click X Y [left|right] move there, press, hold 50 ms, release\n"
+      "                     key NAME              a keystroke: a character, Enter, Esc, Space, Backspace,\n"
+      "                                           Tab, Delete, Insert, Home, End, Up, Down, Left, Right,\n"
+      "                                           PgUp, PgDn, F1..F10\n"
+      "                     text STRING           a keystroke for each character of STRING\n"
+      "                     shot FILE.png         write what the user sees as a PNG picture\n"
+      "                     close                 a close request, as from the window's close button\n"
+      "                     # ...                 a comment\n"
       "  --turbo          runs go as fast as the machine allows instead of 70 ticks a second\n"
       "  --help           this text\n"
       "  --version        the version number\n"
@@ -81,7 +94,13 @@ int main(int argc, char** argv) {
   if (argc > 2) {
     return refuse("one simulation NAME at most; also given: ", argv[2]);
   }
-  if (home) {
+  // A simulation given as a file (PATH/NAME.ZOA, as the desktop opens one) is loaded in its own folder, which
+  // takes the place of the current folder or of --home's.
+  int fileArgument = argc == 2 ? isSimulationFileArgument("zoatrix", argv[1]) : 0;
+  if (fileArgument < 0) {
+    return refuse(nullptr, "");
+  }
+  if (home || fileArgument) {
     // The script was named from the folder the program was started in.
     if (!options.scriptPath.empty() && options.scriptPath[0] != '/') {
       char cwd[4096];
@@ -89,9 +108,15 @@ int main(int argc, char** argv) {
         options.scriptPath = std::string(cwd) + "/" + options.scriptPath;
       }
     }
-    if (enterHomeFolder("zoatrix") != 0) {
+  }
+  static char fileName[4096];
+  if (fileArgument) {
+    if (enterFileFolder("zoatrix", argv[1], fileName, sizeof fileName) != 0) {
       return 1;
     }
+    argv[1] = fileName;
+  } else if (home && enterHomeFolder("zoatrix") != 0) {
+    return 1;
   }
   return runZoatrix(argc, argv, options);
 }

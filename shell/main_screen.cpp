@@ -107,6 +107,7 @@ void resetState() {
 void loadCommandLineSimulation(const char* argument) {
   char name[kNameSize] = {};
   size_t length = std::strlen(argument);
+  noteLookup(argument, kSimulationExtension);  // for the message, which names what was asked for
   if (length > kMaxFileNameLength) {
     showMessage(kCantFindSimulationFile);
     return;

@@ -2,8 +2,11 @@
 #include "shell/message_box.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "dialogs/panel_text.h"
+#include "persist/file_names.h"
+#include "persist/file_texts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -34,6 +37,16 @@ void drawBar(int fill, const char* text) {
 void messageBox(const char* text) {
   if (echoMessages) {
     std::fprintf(stderr, "zoatrix: %s\n", text);
+    // A file that cannot be found or read: which one, and where it was looked for.
+    char where[3 * kMaxPathLength];
+    if (std::strcmp(text, kCantFindSimulationFile) == 0 || std::strcmp(text, kCantFindSpeciesFile) == 0) {
+      describeLastLookup(where, sizeof where);
+      std::fprintf(stderr, "zoatrix: %s\n", where);
+    } else if (std::strcmp(text, kBadFileFormat) == 0) {
+      describeLastLookup(where, sizeof where);
+      std::fprintf(
+          stderr, "zoatrix: %s: not a file of this program's format (or larger than any it writes)\n", where);
+    }
   }
   for (int flash = 0; flash < 4; flash++) {
     drawBar(15, text);

@@ -21,7 +21,7 @@ function(expect program status stream regex)
 endfunction()
 
 string(REPLACE "." "\\." version "${VERSION}")
-set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\] \\[NAME\\]\n")
+set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\] \\[NAME \\| PATH/NAME.ZOA\\]\n")
 
 # --help and --version everywhere, answering on standard output with status 0.
 foreach(p ZOATRIX REELSHOW ZOALAB FLICFRAMES RSCBUILD)
@@ -42,9 +42,20 @@ expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" --he
 expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" A B)
 expect(ZOATRIX 2 err "--script needs a file name.*${usage}" --headless --script)
 expect(ZOATRIX 2 err "" --headless --script missing.script)
+expect(ZOATRIX 2 err "zoatrix: some/HUNTERS.SPC: not a simulation file \\(NAME.ZOA\\)\n${usage}" some/HUNTERS.SPC)
+expect(ZOATRIX 2 err "zoatrix: some/: not a simulation file" --headless --script wait.script some/)
+expect(ZOATRIX 0 out "PATH/NAME.ZOA.*close  .*a close request" --help)
 # reelshow: an unknown option is refused with its usage line; wrong counts keep the player's own message.
 expect(REELSHOW 2 err "unknown option --bogus.*usage: reelshow" --bogus anim.flc)
 expect(REELSHOW 2 out "^reelshow: something's boogered!\n$" a b)
+
+# A FIFO named on a command line is refused with a message naming it, not waited on for ever.
+execute_process(COMMAND mkfifo ${WORK}/start/fifo)
+expect(ZOATRIX 2 err "can't open script fifo: not a regular file" --headless --script fifo)
+expect(RSCBUILD 1 err "rscbuild: can't open fifo: not a regular file" --list fifo)
+expect(RSCBUILD 1 err "rscbuild: can't open fifo: not a regular file" --measure fifo)
+expect(FLICFRAMES 1 err "flicframes: fifo: not a regular file" fifo out)
+expect(ZOALAB 1 err "fifo: cannot be read: not a regular file" merge fifo --summary x.txt)
 
 # iconart, the build's icon tool: malformed art and a scale that is not a whole number from 1 to 16.
 if(ICONART)
@@ -85,6 +96,20 @@ file(WRITE ${WORK}/afile "")
 set(ENV_BEFORE XDG_DATA_HOME=${WORK}/afile)
 expect(ZOATRIX 1 err "zoatrix: cannot work in the folder ${WORK}/afile/zoatrix: Not a directory" --home --headless
        --script wait.script)
+# A simulation file given as a path: its folder is the working folder, in place of --home's; the script is
+# still read from where the program was started.
+file(WRITE ${WORK}/files/damaged.Zoa "not a simulation\r\n")
+file(WRITE ${WORK}/files/DAMAGED2.ZOA "not a simulation\r\n")
+set(ENV_BEFORE XDG_DATA_HOME=${WORK}/data3)
+expect(ZOATRIX 3 err "BAD FILE FORMAT" --home --headless --script wait.script ${WORK}/files/damaged.Zoa)
+expect(ZOATRIX 3 err "BAD FILE FORMAT" --headless --script wait.script ../files/DAMAGED2.ZOA)
+if(NOT EXISTS ${WORK}/files/here.png OR EXISTS ${WORK}/data3)
+  set(failures "${failures}\nPATH/NAME.ZOA: the shot is not in the file's folder, or a home folder was made")
+endif()
+expect(ZOATRIX 1 err "zoatrix: nowhere/A.ZOA: No such file or directory" --headless --script wait.script
+       nowhere/A.ZOA)
+expect(ZOATRIX 1 err "zoatrix: ../files/MISSING.ZOA: No such file or directory" --headless --script wait.script
+       ../files/MISSING.ZOA)
 # Without --home the program stays where it was started.
 set(ENV_BEFORE XDG_DATA_HOME=${WORK}/data2)
 expect(ZOATRIX 3 err "" --headless --script wait.script)

@@ -116,6 +116,8 @@ TEST_F(SaveKillTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
   EXPECT_EQ(readFile("KILLME.ZOA"), simulation1);
   EXPECT_EQ(readFile("KILLSPC.SPC"), species1);
   EXPECT_TRUE(messages().empty());
+  // The next save into the folder has removed what the killed ones left.
+  EXPECT_EQ(leftovers(), 0);
 }
 
 TEST_F(SaveKillTest, AFullDiskShowsTheFileMessageAndKeepsTheOldFile) {

@@ -62,13 +62,15 @@ TEST_F(UntrustedFileTest, LineEndsOfEveryKindReadTheSame) {
 }
 
 TEST_F(UntrustedFileTest, HugeLinesAndNulBytesStayInsideTheFields) {
-  std::string huge(200000, 'Q');
+  // Lines twice as long as the reader's line buffer, in a file no larger than the program writes.
+  std::string huge(200, 'Q');
   std::string bytes = "ver 1.0" + huge + "\r\nY" + huge + std::string("\r\nNBE\0ES\r\n", 10);
   for (int i = 2; i < kSpeciesSlots; i++) {
     bytes += "N\r\n";
   }
   bytes += kSettings;
-  bytes += huge + "\r\n" + std::string("ab\0cd", 5) + "\r\n" + std::string(5000, ' ') + "\r\nlast\r\n";
+  bytes += huge + "\r\n" + std::string("ab\0cd", 5) + "\r\n" + std::string(200, ' ') + "\r\nlast\r\n";
+  ASSERT_LE(static_cast<long long>(bytes.size()), kMaxSimulationFileSize);
   writeFile("HUGE.ZOA", bytes);
   ASSERT_EQ(loadNamed("HUGE"), 0);
   EXPECT_STREQ(simulation.speciesSlots[0], "YQQQQQQQQ");
@@ -114,8 +116,9 @@ TEST_F(UntrustedFileTest, EmptyAndBinaryFilesAreRefusedOrReadHarmlessly) {
   // Garbage after a valid version line: every generated file loads without touching memory it must not.
   unsigned state = 12345;
   for (int round = 0; round < 200; round++) {
+    // As long as a file the program writes may be; longer ones are refused unread.
     std::string bytes = "ver 1.0\r\n";
-    int length = static_cast<int>(state % 3000);
+    int length = static_cast<int>(state % (kMaxSimulationFileSize - 9 + 1));
     for (int i = 0; i < length; i++) {
       state = state * 1103515245u + 12345u;
       int pick = static_cast<int>((state >> 16) % 10);
@@ -125,7 +128,7 @@ TEST_F(UntrustedFileTest, EmptyAndBinaryFilesAreRefusedOrReadHarmlessly) {
                                  : static_cast<char>(state >> 24));
     }
     writeFile("FUZZ.ZOA", bytes);
-    writeFile("FUZZ.SPC", bytes);
+    writeFile("FUZZ.SPC", bytes.substr(0, kMaxSpeciesFileSize));
     ASSERT_EQ(loadNamed("FUZZ"), 0);
     expectTerminated();
     Species species;

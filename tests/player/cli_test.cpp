@@ -1,4 +1,5 @@
 // Whole runs of reelshow, flicframes and zoalab --record: argument forms, messages, exit statuses, pictures.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ Outcome run(const std::string& command) {
   int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// Runs a command line (in the scratch folder), collecting standard error and the exit status.
+Outcome runForErrors(const std::string& command) {
+  return run("( " + command + " 2>&1 >/dev/null )");
 }
 
 class CliTest : public ::testing::Test {
@@ -149,6 +155,50 @@ TEST_F(CliTest, FlicframesWritesEveryFrameAndTheRingFrameOnRequest) {
   EXPECT_TRUE(first.rgb == ring.rgb);
   EXPECT_EQ(run(flicframes + " anim.flc").status, 2);
   EXPECT_EQ(run(flicframes + " play.script out2").status, 1);
+}
+
+TEST_F(CliTest, FilesThatCannotBeUsedAreNamedWithTheReasonAndFifosAreNotWaitedOn) {
+  const std::string flicframes = FLICFRAMES_PATH;
+  ASSERT_EQ(mkfifo((dir + "/fifo.flc").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir + "/fifo.script").c_str(), 0600), 0);
+  // 100 empty frames of 8192 x 8192 in 1,744 bytes: far beyond the player's screen.
+  FlicBytes frames;
+  for (int i = 0; i < 100; i++) {
+    frames = frames + frame(0, {});
+  }
+  std::ofstream big(dir + "/big.flc", std::ios::binary);
+  FlicBytes bytes = fileHeader(kFlcMagic, 100, 8192, 8192, 10, 128, 0) + frames;
+  big.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  big.close();
+  script("wait 100\n");
+  struct Case {
+    std::string command;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {reelshow + " --headless --script play.script nosuch.flc", 1,
+       "reelshow: nosuch.flc: No such file or directory\n"},
+      {reelshow + " --headless --script play.script fifo.flc", 1, "reelshow: fifo.flc: not a regular file\n"},
+      {reelshow + " --headless --script play.script play.script", 1,
+       "reelshow: play.script: the file is cut short"},
+      {reelshow + " --headless --script play.script fifo.flc X.MID anim.flc", 1,
+       "reelshow: fifo.flc: not a regular file\n"},
+      {reelshow + " --headless --script fifo.script anim.flc", 2,
+       "can't open script fifo.script: not a regular file\n"},
+      {flicframes + " fifo.flc out", 1, "flicframes: fifo.flc: not a regular file\n"},
+      {flicframes + " nosuch.flc out", 1, "flicframes: nosuch.flc: No such file or directory\n"},
+      {flicframes + " big.flc out", 1,
+       "flicframes: big.flc: an animation of 8192 x 8192 cannot be pictured: the player shows 320 x 200 at "
+       "most\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = runForErrors("timeout 60 " + c.command);
+    EXPECT_EQ(r.status, c.status) << c.command;
+    EXPECT_NE(r.out.find(c.error), std::string::npos) << c.command << "\n" << r.out;
+  }
+  EXPECT_NE(access((dir + "/out/frame-0001.png").c_str(), F_OK), 0);
+  EXPECT_NE(run(flicframes + " --help").out.find("65,535 pictures"), std::string::npos);
 }
 
 TEST_F(CliTest, ZoalabRecordsTheRunAsAnAnimation) {

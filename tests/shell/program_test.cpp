@@ -343,18 +343,27 @@ TEST_F(ProgramTest, MissingPicturesEndWithTheMessageAndStatusOne) {
 
 TEST_F(ProgramTest, ACommandLineNameWithoutAFileIsReportedOnStandardError) {
   writeFile("quit.script", std::string("wait 300\nkey Esc\nwait 500\n") + kQuit);
-  for (const char* name : {"NOSUCH", "DEMO.ZOA"}) {
+  for (const char* name : {"NOSUCH", "LONGNAME9"}) {
     SCOPED_TRACE(name);
     std::string output;
     std::string errors;
     EXPECT_EQ(runExecutable(std::string("--headless --script quit.script ") + name, "", &output, &errors), 0);
-    EXPECT_EQ(errors, "zoatrix: FILE ERROR: CAN'T FIND FILE! (check the name)\n");
+    EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+              "zoatrix: FILE ERROR: CAN'T FIND FILE! (check the name)\n");
   }
+  // A file named with its extension is that file: a missing one is named, and nothing starts.
+  std::string errors;
+  std::string output;
+  EXPECT_EQ(runExecutable("--headless --script quit.script DEMO.ZOA", "", &output, &errors), 1);
+  EXPECT_EQ(errors, "zoatrix: DEMO.ZOA: No such file or directory\n");
+  // The file looked for, and where.
+  EXPECT_EQ(runExecutable("--headless --script quit.script NoSuch", "", &output, &errors), 0);
+  EXPECT_NE(errors.find("\nzoatrix: NOSUCH.ZOA (in any case) is neither in "), std::string::npos) << errors;
+  EXPECT_EQ(runExecutable("--headless --script quit.script LONGNAME9", "", &output, &errors), 0);
+  EXPECT_NE(errors.find("\nzoatrix: LONGNAME9: not a valid name"), std::string::npos) << errors;
   // A name that loads prints nothing.
   writeSimulation("QUIET", 1, 10, 100);
   writeFile("run.script", std::string("wait 500\nkey Space\nwait 300\n") + kQuit);
-  std::string output;
-  std::string errors;
   EXPECT_EQ(runExecutable("--headless --script run.script quiet", "", &output, &errors), 0);
   EXPECT_EQ(errors, "");
 }

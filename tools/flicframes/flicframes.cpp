@@ -14,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "persist/regular_file.h"
 #include "player/flic_file.h"
 #include "zoa_version.h"
 
 namespace {
 
-constexpr int kMaxSide = 8192;  // larger animations are refused rather than given a giant buffer
+// The player's screen: the player shows no more of an animation, and a larger one is refused rather than
+// pictured at a size that could fill a disk (65,535 frames of 8192 x 8192 would be terabytes).
+constexpr int kPlayerWidth = 320;
+constexpr int kPlayerHeight = 200;
 
 const char* describe(int code) {
   switch (code) {
@@ -83,7 +87,11 @@ int main(int argc, char** argv) {
           "usage: flicframes [--ring] FILE OUTDIR\n"
           "       flicframes --help | --version\n"
           "Writes every frame of the FLI or FLC animation FILE as OUTDIR/frame-0001.png, ...\n"
-          "(OUTDIR is made when missing).\n"
+          "(OUTDIR is made when missing). An animation is at most 320 x 200 pixels, as the player shows\n"
+          "it (a larger one is refused), and holds up to 65,535 frames: a picture a frame, each up to\n"
+          "about 190 kB, so a large file can produce 65,535 pictures (one more with --ring) and about\n"
+          "12.5 GB. The frame count of FILE is printed before the pictures are written when it is over "
+          "1000.\n"
           "  --ring     also write the ring frame (the loop's way back to frame 1) as the last picture\n"
           "  --help     this text\n"
           "  --version  the version number\n"
@@ -115,6 +123,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "flicframes: can't create %s\n", dir.c_str());
     return 1;
   }
+  // Why the file cannot be read, named before anything else is tried (a FIFO is refused, not waited on).
+  const char* why = nullptr;
+  std::FILE* probe = openRegularFile(file, &why);
+  if (probe == nullptr) {
+    std::fprintf(stderr, "flicframes: %s: %s\n", file, why);
+    return 1;
+  }
+  std::fclose(probe);
   static FlicFile flic;
   int status = openFlic(flic, file);
   if (status != 0) {
@@ -123,8 +139,11 @@ int main(int argc, char** argv) {
   }
   int width = flic.header.width;
   int height = flic.header.height;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-    std::fprintf(stderr, "flicframes: %s: an animation of %d x %d cannot be pictured\n", file, width, height);
+  if (width < 1 || height < 1 || width > kPlayerWidth || height > kPlayerHeight) {
+    std::fprintf(stderr,
+                 "flicframes: %s: an animation of %d x %d cannot be pictured: the player shows %d x %d at "
+                 "most\n",
+                 file, width, height, kPlayerWidth, kPlayerHeight);
     closeFlic(flic);
     return 1;
   }
@@ -136,6 +155,10 @@ int main(int argc, char** argv) {
   flic.y = 0;
   int frames = flic.header.frames;
   int total = frames + (ring ? 1 : 0);
+  if (total > 1000) {
+    std::fprintf(stderr, "flicframes: %s: %d frames of %d x %d: writing %d pictures into %s\n", file, frames,
+                 width, height, total, dir.c_str());
+  }
   if (flic.header.secondFrame == 0 && frames + ring > 1) {
     status = findSecondFrame(flic);
   }

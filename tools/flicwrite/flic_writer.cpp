@@ -64,9 +64,9 @@ int flicWriterOpen(FlicWriter& w, const char* path, int width, int height, uint3
     std::fprintf(stderr, "flicwrite: %d x %d is not a size an animation can have\n", width, height);
     return -1;
   }
-  w.file = std::fopen(path, "wb");
+  w.file = openOutput(&w.output, path);
   if (w.file == nullptr) {
-    std::fprintf(stderr, "flicwrite: can't write %s\n", path);
+    std::fprintf(stderr, "flicwrite: can't write %s: %s\n", path, w.output.why);
     return -1;
   }
   w.width = width;
@@ -75,7 +75,7 @@ int flicWriterOpen(FlicWriter& w, const char* path, int width, int height, uint3
   // The header is written again, complete, by close.
   if (writeBytes(w, header(w, 0)) != 0) {
     std::fprintf(stderr, "flicwrite: can't write %s\n", path);
-    std::fclose(w.file);
+    abandonOutput(&w.output);
     w.file = nullptr;
     return -1;
   }
@@ -137,11 +137,15 @@ int flicWriterClose(FlicWriter& w, const char* path) {
     ok = !w.failed && size > 0 && std::fseek(w.file, 0, SEEK_SET) == 0 &&
          writeBytes(w, header(w, static_cast<uint32_t>(size))) == 0;
   }
-  ok = std::fclose(w.file) == 0 && ok;
+  // A failed recording leaves any older file of that name as it was.
   w.file = nullptr;
   if (!ok) {
+    abandonOutput(&w.output);
+  } else if (finishOutput(&w.output) != 0) {
+    ok = 0;
+  }
+  if (!ok) {
     std::fprintf(stderr, "flicwrite: %s was not written%s\n", path, w.frames == 0 ? " (no frames)" : "");
-    std::remove(path);
     return -1;
   }
   return 0;

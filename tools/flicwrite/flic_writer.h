@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "persist/output_file.h"
+
 using FlicBytes = std::vector<uint8_t>;
 
 // An animation being written. Frames are given whole; the writer keeps the first and the previous one to
 // encode the deltas and the ring frame.
 struct FlicWriter {
+  OutputFile output;  // written aside and renamed over the path by a successful close
   std::FILE* file;
   int width;
   int height;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "persist/regular_file.h"
 #include "tools/rscbuild/element_info.h"
 
 namespace {
@@ -66,6 +67,14 @@ std::string describe(const std::string& name, const uint8_t* data, uint32_t leng
 int readLibrary(const char* path, std::vector<uint8_t>& bytes, std::vector<LibraryEntry>& entries,
                 std::string& err) {
   entries.clear();
+  // A FIFO or a device is refused before the stream opens it (a FIFO would block for ever).
+  const char* why = nullptr;
+  std::FILE* probe = openRegularFile(path, &why);
+  if (probe == nullptr) {
+    err = std::string("can't open ") + path + ": " + why;
+    return -1;
+  }
+  std::fclose(probe);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     err = std::string("can't open ") + path;

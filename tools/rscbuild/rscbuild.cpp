@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/regular_file.h"
 #include "tools/rscbuild/effect_measure.h"
 #include "tools/rscbuild/library_build.h"
 #include "tools/rscbuild/library_inspect.h"
@@ -33,9 +34,10 @@ static int fail(const std::string& message) {
 
 // Prints an effect file's length and peak, then one line a window: time, level and strongest pitch.
 static int measure(const char* path) {
-  FILE* f = std::fopen(path, "rb");
+  const char* why = nullptr;
+  FILE* f = openRegularFile(path, &why);
   if (f == nullptr) {
-    return fail(std::string("can't open ") + path);
+    return fail(std::string("can't open ") + path + ": " + why);
   }
   std::vector<uint8_t> data;
   uint8_t chunk[4096];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "persist/output_file.h"
 #include "tools/zoalab/experiment_stats.h"
 #include "tools/zoalab/svg_plot.h"
 
@@ -141,7 +142,9 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
     }
   }
   uint64_t last = drawn > 1 ? indexes[drawn - 1] * static_cast<uint64_t>(setup.every) : 1;
-  std::FILE* out = std::fopen(path, "w");
+  // Written beside the file and renamed over it when complete: a failure keeps an older plot whole.
+  OutputFile output;
+  std::FILE* out = openOutput(&output, path);
   if (out == nullptr) {
     return -1;
   }
@@ -197,9 +200,5 @@ int writeBandsPlot(const char* path, const ExperimentSetup& setup, const std::ve
     y += 15;
   }
   std::fprintf(out, "</svg>\n");
-  int failed = std::ferror(out);
-  if (std::fclose(out) != 0) {
-    failed = 1;
-  }
-  return failed ? -1 : 0;
+  return finishOutput(&output);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/output_file.h"
 #include "sim/world.h"
 #include "tools/zoalab/bands_plot.h"
 #include "tools/zoalab/experiment_files.h"
@@ -21,15 +22,16 @@ namespace {
 
 ExperimentOptions options;
 
-// An output file that reports every failure once, when it is closed.
+// An output file that reports every failure once. It is written into a temporary file beside its name and
+// renamed over it only when every file of the step has been written (commit), so that a failure leaves any
+// older files as they were.
 struct Output {
-  const char* path = nullptr;
+  OutputFile output;
   std::FILE* file = nullptr;
   int open(const char* p) {
-    path = p;
-    file = std::fopen(p, "w");
+    file = openOutput(&output, p);
     if (file == nullptr) {
-      std::fprintf(stderr, "zoalab: cannot write %s\n", p);
+      std::fprintf(stderr, "zoalab: cannot write %s: %s\n", p, output.why);
       return -1;
     }
     return 0;
@@ -39,19 +41,26 @@ struct Output {
       std::fwrite(text.data(), 1, text.size(), file);
     }
   }
+  // Closes the file, keeping it aside until commit: 0, or -1 after the message (nothing is then renamed).
   int close() {
     if (file == nullptr) {
       return 0;
     }
-    int failed = std::ferror(file);
-    failed = std::fclose(file) != 0 || failed;
     file = nullptr;
-    if (failed) {
-      std::fprintf(stderr, "zoalab: cannot write %s\n", path);
+    if (closeOutput(&output) != 0) {
+      std::fprintf(stderr, "zoalab: cannot write %s: %s\n", output.path.c_str(), output.why);
       return -1;
     }
     return 0;
   }
+  int commit() {
+    if (commitOutput(&output) != 0) {
+      std::fprintf(stderr, "zoalab: cannot write %s: %s\n", output.path.c_str(), output.why);
+      return -1;
+    }
+    return 0;
+  }
+  ~Output() { abandonOutput(&output); }
 };
 
 int writeSummaryFile(const char* path, const ExperimentData& data) {
@@ -60,7 +69,7 @@ int writeSummaryFile(const char* path, const ExperimentData& data) {
     return -1;
   }
   writeSummary(out.file, data.setup, data.records);
-  return out.close();
+  return out.close() != 0 || out.commit() != 0 ? -1 : 0;
 }
 
 // The summary and the band plot, from the records (and samples) of the whole experiment.
@@ -117,9 +126,7 @@ int runExperiment(ExperimentOptions& o) {
   std::string popPath = popPathFor(o.runsPath);
   if (runs.open(o.runsPath) != 0 || pops.open(popPath.c_str()) != 0 ||
       (o.genotypesPath[0] != 0 && genotypes.open(o.genotypesPath) != 0)) {
-    runs.close();
-    pops.close();
-    return 1;
+    return 1;  // the files opened are abandoned: the old ones stay
   }
   writeFileHead(runs.file, setup, o.shardIndex, o.shardCount, kRunsColumns);
   writeFileHead(pops.file, setup, o.shardIndex, o.shardCount, kPopColumns);
@@ -166,8 +173,8 @@ int runExperiment(ExperimentOptions& o) {
   status = runs.close() != 0 ? 1 : status;
   status = pops.close() != 0 ? 1 : status;
   status = genotypes.close() != 0 ? 1 : status;
-  if (status != 0) {
-    return status;
+  if (status != 0 || runs.commit() != 0 || pops.commit() != 0 || genotypes.commit() != 0) {
+    return 1;
   }
   return writeResults(o, data);
 }
@@ -256,7 +263,6 @@ int runMerge(const ExperimentOptions& o) {
     Output pops;
     std::string popPath = popPathFor(o.runsPath);
     if (runs.open(o.runsPath) != 0 || pops.open(popPath.c_str()) != 0) {
-      runs.close();
       return 1;
     }
     writeFileHead(runs.file, data.setup, 0, 0, kRunsColumns);
@@ -270,7 +276,7 @@ int runMerge(const ExperimentOptions& o) {
       appendPopRows(&text, data.records[i].seed, data.setup.every, data.samples[i]);
       pops.put(text);
     }
-    if (runs.close() != 0 || pops.close() != 0) {
+    if (runs.close() != 0 || pops.close() != 0 || runs.commit() != 0 || pops.commit() != 0) {
       return 1;
     }
   }

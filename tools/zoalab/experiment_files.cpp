@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "persist/regular_file.h"
 #include "tools/zoalab/experiment_options.h"
 #include "tools/zoalab/genotypes.h"
 
@@ -105,11 +106,14 @@ struct Lines {
   }
 };
 
-int readWhole(const char* path, std::string* text) {
-  std::FILE* in = std::fopen(path, "rb");
+// The whole file into text; -1 with the reason in *why when it cannot be opened (a FIFO or device is
+// refused, not waited on) or read.
+int readWhole(const char* path, std::string* text, const char** why) {
+  std::FILE* in = openRegularFile(path, why);
   if (in == nullptr) {
     return -1;
   }
+  *why = "a read failed";
   char buffer[1 << 16];
   size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
@@ -283,8 +287,9 @@ int sameSetup(const ExperimentSetup& a, const ExperimentSetup& b) {
 
 int readRunsFile(const char* path, ExperimentData* data, std::string* error) {
   Lines lines;
-  if (readWhole(path, &lines.text) != 0) {
-    fail(error, path, 0, "cannot be read");
+  const char* why = nullptr;
+  if (readWhole(path, &lines.text, &why) != 0) {
+    fail(error, path, 0, (std::string("cannot be read: ") + why).c_str());
     return -1;
   }
   data->records.clear();
@@ -328,8 +333,11 @@ int readRunsFile(const char* path, ExperimentData* data, std::string* error) {
 
 int readPopFile(const char* path, ExperimentData* data, std::string* error) {
   Lines lines;
-  if (readWhole(path, &lines.text) != 0) {
-    fail(error, path, 0, "cannot be read (it is written beside the runs file and merge needs it)");
+  const char* why = nullptr;
+  if (readWhole(path, &lines.text, &why) != 0) {
+    fail(error, path, 0,
+         (std::string("cannot be read (it is written beside the runs file and merge needs it): ") + why)
+             .c_str());
     return -1;
   }
   ExperimentData head;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "persist/file_names.h"
 #include "persist/file_texts.h"
 #include "persist/simulation_file.h"
 #include "sim/run.h"
@@ -80,6 +81,7 @@ int beginLabRun(const LabOptions& options, uint32_t clockTicks) {
   startUp();
   // A name longer than the 8 characters of a simulation name cannot name a simulation file.
   if (takeName(simulation.name, options.name) != 0) {
+    noteLookup(options.name, kSimulationExtension);
     showMessage(kCantFindSimulationFile);
     releasePool();
     return 1;

@@ -9,6 +9,7 @@
 #include "persist/install_paths.h"
 #include "tools/zoalab/experiment.h"
 #include "tools/zoalab/experiment_options.h"
+#include "tools/zoalab/lab_messages.h"
 #include "tools/zoalab/lab_options.h"
 #include "tools/zoalab/lab_run.h"
 #include "zoa_version.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   // Simulation and species files are looked for where zoatrix looks: here, then among the installed samples.
   char sampleDir[1024];
   setSampleDirectory(findSampleDirectory(sampleDir, sizeof sampleDir) == 0 ? sampleDir : nullptr);
+  installLabMessages();
   if (isExperimentCommand(argc, argv)) {
     return experimentMain(argc, argv);
   }

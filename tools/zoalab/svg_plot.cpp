@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "persist/output_file.h"
+
 namespace {
 
 constexpr int kWidth = 860;
@@ -162,7 +164,9 @@ int writePlotFrame(std::FILE* out, const char* title, uint64_t first, uint64_t l
 }
 
 int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSample* samples, size_t count) {
-  std::FILE* out = std::fopen(path, "w");
+  // Written beside the file and renamed over it when complete: a failure keeps an older plot whole.
+  OutputFile output;
+  std::FILE* out = openOutput(&output, path);
   if (out == nullptr) {
     return -1;
   }
@@ -194,9 +198,5 @@ int writePopulationPlot(const char* path, const PlotLabels& labels, const PlotSa
     std::fprintf(out, "</text>\n");
   }
   std::fprintf(out, "</svg>\n");
-  int failed = std::ferror(out);
-  if (std::fclose(out) != 0) {
-    failed = 1;
-  }
-  return failed ? -1 : 0;
+  return finishOutput(&output);
 }
