@@ -61,8 +61,8 @@ char upperAscii(char c) {
 }  // namespace
 
 static_assert(kMaxSimulationFileSize ==
-              static_cast<long long>(sizeof kVersionLine - 1 + 2) + SPECIES_SLOTS * (SLOT_SIZE - 1 + 2) +
-                  WORLD_SETTINGS_COUNT * kDosNumberLineMax + LAB_NOTE_LINES * (LAB_NOTE_SIZE - 1 + 2));
+              static_cast<long long>(sizeof kVersionLine - 1 + 2) + kSpeciesSlots * (kSlotSize - 1 + 2) +
+                  kWorldSettingsCount * kDosNumberLineMax + kLabNoteLines * (kLabNoteSize - 1 + 2));
 
 void adjustLoadedSettings(WorldSettings& settings) {
   if (settings.plantMaxPop > 100) {

@@ -30,9 +30,9 @@ constexpr int kSpeciesValues = kGeneCount + 6;
 
 }  // namespace
 
-static_assert(kMaxSpeciesFileSize == static_cast<long long>(sizeof kVersionLine - 1 + 2) + GENE_COUNT * 6 +
-                                         (GENE_COUNT - 1) + 2 +
-                                         (kSpeciesValues - GENE_COUNT) * kDosNumberLineMax);
+static_assert(kMaxSpeciesFileSize == static_cast<long long>(sizeof kVersionLine - 1 + 2) + kGeneCount * 6 +
+                                         (kGeneCount - 1) + 2 +
+                                         (kSpeciesValues - kGeneCount) * kDosNumberLineMax);
 
 int saveSpecies(const Species& species) {
   char name[kNameSize];

@@ -29,16 +29,16 @@ mode_t modeOf(const char* name) {
 
 void nameRecords(const char* simulationName, const char* speciesName) {
   setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "%s", simulationName);
+  std::snprintf(simulation.name, kNameSize, "%s", simulationName);
   setSpeciesDefaults(speciesTable[0]);
-  std::snprintf(speciesTable[0].speciesName, NAME_SIZE, "%s", speciesName);
+  std::snprintf(speciesTable[0].speciesName, kNameSize, "%s", speciesName);
 }
 
 // Every field at its longest, as the file dialog and the species editor can make them.
 void longestRecords() {
   nameRecords("LONGEST", "LONGSPC");
-  for (int i = 0; i < SPECIES_SLOTS; i++) {
-    std::snprintf(simulation.speciesSlots[i], SLOT_SIZE, "YABCDEFGH");
+  for (int i = 0; i < kSpeciesSlots; i++) {
+    std::snprintf(simulation.speciesSlots[i], kSlotSize, "YABCDEFGH");
   }
   WorldSettings& s = simulation.settings;
   for (int16_t* v : {&s.plantFoodEnergy, &s.plantSproutRate, &s.plantMaxPop, &s.plantLifeSpan,
@@ -47,8 +47,8 @@ void longestRecords() {
                      &s.actionRadius, &s.randomOn, &s.randomSeed, &s.barrierPattern, &s.reservedSetting}) {
     *v = -32768;
   }
-  for (int i = 0; i < LAB_NOTE_LINES; i++) {
-    std::snprintf(simulation.labNotes[i], LAB_NOTE_SIZE, "%s", std::string(LAB_NOTE_SIZE - 1, 'n').c_str());
+  for (int i = 0; i < kLabNoteLines; i++) {
+    std::snprintf(simulation.labNotes[i], kLabNoteSize, "%s", std::string(kLabNoteSize - 1, 'n').c_str());
   }
   Species& species = speciesTable[0];
   for (int16_t& g : species.actionGenes) {
@@ -146,11 +146,11 @@ TEST_F(FileCareTest, FilesLargerThanAnySaveAreRefusedUnread) {
   EXPECT_EQ(static_cast<long long>(simulationBytes.size()), kMaxSimulationFileSize);
   EXPECT_EQ(static_cast<long long>(speciesBytes.size()), kMaxSpeciesFileSize);
   setSimulationDefaults();
-  std::snprintf(simulation.name, NAME_SIZE, "LONGEST");
+  std::snprintf(simulation.name, kNameSize, "LONGEST");
   EXPECT_EQ(loadSimulation(simulation), 0);
   Species species;
   setSpeciesDefaults(species);
-  std::snprintf(species.speciesName, NAME_SIZE, "LONGSPC");
+  std::snprintf(species.speciesName, kNameSize, "LONGSPC");
   EXPECT_EQ(loadSpecies(species), 0);
   EXPECT_EQ(species.reservedValue, -32768);
   ASSERT_TRUE(messages().empty());
@@ -164,12 +164,12 @@ TEST_F(FileCareTest, FilesLargerThanAnySaveAreRefusedUnread) {
   ASSERT_EQ(truncate("HUGE.SPC", 4LL << 30), 0);
   for (const char* name : {"LONGER", "HUGE"}) {
     setSimulationDefaults();
-    std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+    std::snprintf(simulation.name, kNameSize, "%s", name);
     const Simulation before = simulation;
     EXPECT_EQ(loadSimulation(simulation), -1) << name;
     EXPECT_EQ(std::memcmp(&before, &simulation, sizeof simulation), 0) << name;
     setSpeciesDefaults(species);
-    std::snprintf(species.speciesName, NAME_SIZE, "%s", name);
+    std::snprintf(species.speciesName, kNameSize, "%s", name);
     EXPECT_EQ(loadSpecies(species), -1) << name;
     EXPECT_EQ(species.metabolism, 50) << name;
   }
@@ -184,12 +184,12 @@ TEST_F(FileCareTest, FifosAndFoldersAreRefusedWithoutWaiting) {
   alarm(60);
   for (const char* name : {"PIPE", "FOLDER"}) {
     setSimulationDefaults();
-    std::snprintf(simulation.name, NAME_SIZE, "%s", name);
+    std::snprintf(simulation.name, kNameSize, "%s", name);
     EXPECT_EQ(loadSimulation(simulation), -1) << name;
   }
   Species species;
   setSpeciesDefaults(species);
-  std::snprintf(species.speciesName, NAME_SIZE, "PIPE");
+  std::snprintf(species.speciesName, kNameSize, "PIPE");
   EXPECT_EQ(loadSpecies(species), -1);
   for (const char* path : {"PIPE.ZOA", "FOLDER.ZOA", "/dev/null"}) {
     const char* why = nullptr;
