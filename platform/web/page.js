@@ -17,6 +17,7 @@
   let ended = false;
 
   function say(text) { statusLine.textContent = text; }
+  const programSaid = [];  // the program's lines on standard error, the latest shown in the bar
 
   // ---- the picture ---------------------------------------------------------------------------------------
   function fit() {
@@ -345,7 +346,11 @@
     zoaPage: { present, sleep, wantTunes },
     print: (text) => console.log(text),
     // What the program says on standard error (a file it was given cannot be read) shows in the bar.
-    printErr: (text) => { console.log(text); say(text); },
+    printErr: (text) => {
+      console.log(text);
+      programSaid.push(text);
+      say(programSaid.slice(-3).join(' / '));
+    },
     preRun: [() => {
       ENV.ZOATRIX_DATA = '/zoatrix';
       FS.mkdir(workDir);
