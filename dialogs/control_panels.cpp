@@ -1,6 +1,7 @@
 // The control panels: their row tables, drawing, and the event loop with value fields, choices and help.
 #include "dialogs/control_panels.h"
 
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "dialogs/value_field.h"
 #include "platform/keyboard.h"
@@ -8,12 +9,6 @@
 #include "widgets/button.h"
 #include "widgets/mouse.h"
 #include "widgets/panel.h"
-
-// ---- what the panels use of the main screen (defined by the main screen, shell/, which links this
-// library; declared here so that the dialogs do not depend on the shell's library) ----------------------
-extern int16_t soundStatus;  // above 0 when the sound device can play music and effects
-extern int demoMode;         // set by the introduction: the help follows the pointer without a click
-void showControlHelp(int topic);
 
 namespace {
 
@@ -251,7 +246,7 @@ int nextChoice(const ControlRow& row, int value) {
   if (next < 0) {
     next = 0;
   }
-  if ((row.setting == kMusicSwitch || row.setting == kEffectsSwitch) && soundStatus <= 0) {
+  if ((row.setting == kMusicSwitch || row.setting == kEffectsSwitch) && *mainScreen().soundStatus <= 0) {
     next = 0;  // no sound device: the switches stay off
   }
   return next;
@@ -276,11 +271,12 @@ void runControlPanel(const ControlPanel& panel) {
     if (closed == 0 && mouse.leftButtonDown()) {
       closed = leftClick(open, x, y);
     }
-    if (closed == 0 && (mouse.rightButtonDown() || demoMode != 0) && y >= 73 && x > 50 && x < 370) {
+    if (closed == 0 && (mouse.rightButtonDown() || *mainScreen().demoMode != 0) && y >= 73 && x > 50 &&
+        x < 370) {
       int row = (y - 73) / 30;
       if (row < panel.rowCount && row != lastHelpRow) {
         lastHelpRow = row;
-        showControlHelp(panel.helpBase + row);
+        mainScreen().showControlHelp(panel.helpBase + row);
       }
     }
   }

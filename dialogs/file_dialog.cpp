@@ -2,18 +2,17 @@
 #include "dialogs/file_dialog.h"
 
 #include <cstring>
+#include <span>
 
 #include "dialogs/file_list_view.h"
 #include "dialogs/help_panels.h"
-#include "dialogs/main_screen_links.h"
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "persist/file_list.h"
 #include "persist/file_names.h"
 #include "persist/file_texts.h"
 #include "persist/simulation_file.h"
 #include "platform/keyboard.h"
-#include "shell/message_box.h"
-#include "shell/screen_display.h"
 #include "sim/services.h"
 #include "sim/world.h"
 #include "widgets/button.h"
@@ -22,6 +21,7 @@
 #include "widgets/textfield.h"
 
 int fileHelpShown = 0;
+int fileDialogLoaded = 0;
 
 namespace {
 
@@ -176,6 +176,7 @@ void load(FileDialog& d) {
   setName(d.field.text);
   if (simulation.name[0] != '\0' && loadSimulation(simulation) == 0) {
     d.closing = 1;
+    fileDialogLoaded = 1;
     const WorldSettings& s = simulation.settings;
     const int needed = s.plantMaxPop + s.maxTotalPop - environment.poolSize;
     if (needed > 0) {
@@ -183,9 +184,9 @@ void load(FileDialog& d) {
     }
     resetEnvironment();
     loadSimulationSpecies();
-    drawNameArea();
+    mainScreen().drawNameArea();
   }
-  mouse.setShape(normalPointer);
+  mouse.setShape(*mainScreen().normalPointer);
   waitForLeftUp();
   d.action.drawRaised();
 }
@@ -197,7 +198,7 @@ int overwriteConfirmed(const char* text) {
     if (fileFromSamples[i] != 0 || sameFileName(fileNames[i], text) == 0) {
       continue;
     }
-    const int yes = askQuestion(kOverwriteQuestion);
+    const int yes = mainScreen().askQuestion(kOverwriteQuestion);
     if (yes == 0) {
       fillBar(100, 18, 500, 28, 0);
     }
@@ -227,14 +228,14 @@ void save(FileDialog& d) {
       d.closing = 1;
     }
   }
-  drawNameArea();
-  mouse.setShape(normalPointer);
+  mainScreen().drawNameArea();
+  mouse.setShape(*mainScreen().normalPointer);
   waitForLeftUp();
   d.action.drawRaised();
 }
 
 int pointerOnMenuTitle() {
-  for (MenuTitle& title : menuTitles) {
+  for (MenuTitle& title : std::span(mainScreen().menuTitles, kMenuCount)) {
     if (title.containsPointer()) {
       return 1;
     }
@@ -267,7 +268,7 @@ void leftClick(FileDialog& d) {
     const int renamed = std::strcmp(simulation.name, d.nameAtOpening) != 0;
     setName(d.nameAtOpening);
     if (renamed) {
-      drawNameArea();  // a failed SAVE showed the name it tried
+      mainScreen().drawNameArea();  // a failed SAVE showed the name it tried
     }
     d.closing = 1;
   } else if (pointerOnMenuTitle()) {
@@ -278,16 +279,17 @@ void leftClick(FileDialog& d) {
 }  // namespace
 
 void openFileDialog(int mode) {
+  fileDialogLoaded = 0;
   FileDialog d;
   d.mode = mode == 1 ? 1 : 0;
   mouse.setShape(kBusyPointer);
   listFiles("*.ZOA");
   fileListSelected = -1;
-  mouse.setShape(normalPointer);
+  mouse.setShape(*mainScreen().normalPointer);
   std::memcpy(d.nameAtOpening, simulation.name, kNameSize);
   d.nameAtOpening[kNameSize - 1] = '\0';
   drawDialog(d);
-  if (demoMode != 0 && fileHelpShown == 0) {
+  if (*mainScreen().demoMode != 0 && fileHelpShown == 0) {
     showFileHelp(d.mode);
     fileHelpShown = 1;
   }

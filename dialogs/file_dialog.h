@@ -5,6 +5,9 @@
 // 1 once the file help has been shown by itself in this run (demonstration mode only); 0 at start-up.
 extern int fileHelpShown;
 
+// 1 when the last openFileDialog loaded a simulation, else 0.
+extern int fileDialogLoaded;
+
 // Runs the dialog until a successful LOAD or SAVE, CANCEL, Esc or Enter, or a click on a menu title.
 // Load: the simulation and the species are replaced by the loaded ones (the pool grows to the new limits).
 // Save: the species files and the simulation file are written. Either may change the simulation's name;

@@ -1,7 +1,7 @@
 // The help panels of the species editor and the Chromoscan, the allele browser and the file help.
 #include "dialogs/help_panels.h"
 
-#include "dialogs/main_screen_links.h"
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "platform/keyboard.h"
 #include "widgets/button.h"
@@ -116,8 +116,8 @@ void showAlleleBrowser() {
   done.drawRaised();
 
   int allele = 0;
-  alleleButtons[allele].moveTo(275, 250);
-  alleleButtons[allele].drawRaised();
+  mainScreen().alleleButtons[allele].moveTo(275, 250);
+  mainScreen().alleleButtons[allele].drawRaised();
   shadowTextCenter(287, 245, "Allele:");
   shadowTextCenter(287, 290, "Click me!");
   Panel descriptionBox;
@@ -136,10 +136,10 @@ void showAlleleBrowser() {
     }
     const int left = mouse.leftButtonDown();
     const int right = left ? 0 : mouse.rightButtonDown();
-    if ((left || right) && alleleButtons[allele].containsPointer()) {
+    if ((left || right) && mainScreen().alleleButtons[allele].containsPointer()) {
       // Every allele in turn, none skipped: this is the list of all sixteen.
       allele = (allele + (left ? 1 : 15)) % 16;
-      Button& shown = alleleButtons[allele];
+      Button& shown = mainScreen().alleleButtons[allele];
       shown.moveTo(275, 250);
       shown.drawPressed();
       drawAlleleDescription(descriptionBox, allele);

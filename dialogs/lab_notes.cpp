@@ -2,8 +2,9 @@
 #include "dialogs/lab_notes.h"
 
 #include <cstring>
+#include <span>
 
-#include "dialogs/main_screen_links.h"
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "platform/keyboard.h"
 #include "sim/world.h"
@@ -62,7 +63,7 @@ void pressUntilReleased(Button& button) {
 }
 
 int pointerOnMenuTitle() {
-  for (MenuTitle& title : menuTitles) {
+  for (MenuTitle& title : std::span(mainScreen().menuTitles, kMenuCount)) {
     if (title.containsPointer()) {
       return 1;
     }
@@ -92,10 +93,10 @@ void drawNotepad(TextField& field, Button& edit, Button& done) {
   Panel titleBox;
   titleBox.setUp(150, 37, 260, 20, 1, 1);
   titleBox.draw(0);
-  blorbSprite.moveTo(68, 40);
-  blorbSprite.drawFrameFramed(0);
-  quillaSprite.moveTo(460, 40);
-  quillaSprite.drawFrameFramed(0);
+  mainScreen().blorbSprite->moveTo(68, 40);
+  mainScreen().blorbSprite->drawFrameFramed(0);
+  mainScreen().quillaSprite->moveTo(460, 40);
+  mainScreen().quillaSprite->drawFrameFramed(0);
   char title[kLabNoteSize];
   std::strcpy(title, "Lab Notes for ");
   std::strncat(title, simulation.name[0] != '\0' ? simulation.name : "This Simulation",

@@ -1,18 +1,13 @@
 // The Species Colors dialog: drawing, choosing a colour, and giving it to a species by its button.
 #include "dialogs/species_colours.h"
 
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "platform/keyboard.h"
 #include "sim/world.h"
 #include "widgets/button.h"
 #include "widgets/mouse.h"
 #include "widgets/panel.h"
-
-// ---- what the dialog uses of the main screen (defined by the main screen, shell/, which links this
-// library; declared here so that the dialogs do not depend on the shell's library) ----------------------
-extern Button speciesButtons[];   // the buttons of the species slots in the right column; 0 and 1 shown
-void drawSpeciesButtons();        // the colour bars of the active species and their buttons
-void redrawMainScreen(int full);  // full 0: the environment only
 
 const uint8_t colourPalette[kPaletteSize] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -89,11 +84,11 @@ void openSpeciesColours() {
       waitForLeftUp();
     }
     for (int slot = 0; slot < kActiveSlots; slot++) {
-      if (speciesButtons[slot].containsPointer()) {
-        speciesButtons[slot].drawPressed();
+      if (mainScreen().speciesButtons[slot].containsPointer()) {
+        mainScreen().speciesButtons[slot].drawPressed();
         waitForLeftUp();
         speciesColours[slot] = colourPalette[selected];
-        drawSpeciesButtons();
+        mainScreen().drawSpeciesButtons();
       }
     }
     if (y < 14 && x < 551) {
@@ -102,5 +97,5 @@ void openSpeciesColours() {
   }
   // The dialog reads no keys: those typed while it was open go, rather than act on the main screen.
   flushKeyboard();
-  redrawMainScreen(0);
+  mainScreen().redrawMainScreen(0);
 }

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "dialogs/file_list_view.h"
 #include "dialogs/help_panels.h"
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "dialogs/value_field.h"
 #include "persist/file_list.h"
@@ -21,16 +23,6 @@
 #include "widgets/panel.h"
 #include "widgets/sprite.h"
 #include "widgets/textfield.h"
-
-// Owned by the main screen, which links this library; declared here so that no header of the shell is needed.
-extern int demoMode;
-extern int normalPointer;
-extern MenuTitle menuTitles[5];
-extern Button alleleButtons[16];
-extern Button upArrowButton;
-extern Button downArrowButton;
-extern Sprite scopeIcon;
-extern Sprite dnaIcon;
 
 int editorOverviewShown = 0;
 int inspectorOverviewShown = 0;
@@ -169,16 +161,16 @@ void drawNameBox(EditorPanel& e) {
 }
 
 void drawGene(EditorPanel& e, int friends, int foes, int pressed) {
-  placeAndDraw(alleleButtons[alleleOf(e.record->actionGenes[friends + 3 * foes])], geneX(friends),
-               geneY(foes), pressed);
+  placeAndDraw(mainScreen().alleleButtons[alleleOf(e.record->actionGenes[friends + 3 * foes])],
+               geneX(friends), geneY(foes), pressed);
 }
 
 void drawValueField(EditorPanel& e, const ValueFieldPlace& f) {
   int16_t& setting = e.record->*f.member;
   showValue(setting, e.box, f.x, f.y, 45, 20, setting, f.multiplier, f.unit);
   if (!e.inspector) {
-    placeAndDraw(upArrowButton, f.upX, f.upY, 0);
-    placeAndDraw(downArrowButton, f.downX, f.downY, 0);
+    placeAndDraw(*mainScreen().upArrowButton, f.upX, f.upY, 0);
+    placeAndDraw(*mainScreen().downArrowButton, f.downX, f.downY, 0);
   }
 }
 
@@ -196,7 +188,7 @@ void drawPanel(EditorPanel& e) {
   drawFrames();
   drawBox(e.box, 85, 32, 145, 30, 0, 0);
   shadowTextCenter(157, 52, e.inspector ? "Chromoscan (TM)" : "Species Editor");
-  Sprite& icon = e.inspector ? scopeIcon : dnaIcon;
+  Sprite& icon = e.inspector ? *mainScreen().scopeIcon : *mainScreen().dnaIcon;
   icon.moveTo(35, 32);
   icon.drawFramed();
   drawNameBox(e);
@@ -242,8 +234,8 @@ void drawPanel(EditorPanel& e) {
     drawBlock(e.box, 455, 35, 150, 185, 465, 45, 130, "Species Files");
     drawList(e);
     e.load.drawRaised();
-    placeAndDraw(upArrowButton, 565, 190, 0);
-    placeAndDraw(downArrowButton, 540, 190, 0);
+    placeAndDraw(*mainScreen().upArrowButton, 565, 190, 0);
+    placeAndDraw(*mainScreen().downArrowButton, 540, 190, 0);
   } else {
     char energy[8];
     drawBlock(e.box, 455, 50, 150, 70, 465, 60, 130, "Energy");
@@ -252,7 +244,7 @@ void drawPanel(EditorPanel& e) {
     plainTextCenter(530, 105, energy);
     drawBlock(e.box, 455, 135, 150, 70, 465, 145, 130, "Direction");
     // Headings are 0..7; anything else shows as the move its low bits name.
-    placeAndDraw(alleleButtons[inspectHeading & 7], 517, 173, 0);
+    placeAndDraw(mainScreen().alleleButtons[inspectHeading & 7], 517, 173, 0);
   }
   mouse.show();
 }
@@ -261,7 +253,7 @@ void drawPanel(EditorPanel& e) {
 int stepGenes(EditorPanel& e, int px, int py, int forward) {
   for (int friends = 0; friends < 3; friends++) {
     for (int foes = 0; foes < 3; foes++) {
-      if (!onButton(alleleButtons[0], geneX(friends), geneY(foes), px, py)) {
+      if (!onButton(mainScreen().alleleButtons[0], geneX(friends), geneY(foes), px, py)) {
         continue;
       }
       int16_t& gene = e.record->actionGenes[friends + 3 * foes];
@@ -279,7 +271,7 @@ int stepGenes(EditorPanel& e, int px, int py, int forward) {
 int onGeneButton(int px, int py) {
   for (int friends = 0; friends < 3; friends++) {
     for (int foes = 0; foes < 3; foes++) {
-      if (onButton(alleleButtons[0], geneX(friends), geneY(foes), px, py)) {
+      if (onButton(mainScreen().alleleButtons[0], geneX(friends), geneY(foes), px, py)) {
         return 1;
       }
     }
@@ -343,7 +335,7 @@ void saveRecord(EditorPanel& e) {
   if (!e.inspector) {
     drawList(e);
   }
-  mouse.setShape(normalPointer);
+  mouse.setShape(*mainScreen().normalPointer);
   waitLeftUp();
   e.save.drawRaised();
 }
@@ -359,7 +351,7 @@ int loadRecord(EditorPanel& e) {
       loaded = 1;
     }
   }
-  mouse.setShape(normalPointer);
+  mouse.setShape(*mainScreen().normalPointer);
   waitLeftUp();
   e.load.drawRaised();
   return loaded;
@@ -401,12 +393,12 @@ int leftClick(EditorPanel& e, int px, int py) {
     for (const ValueFieldPlace& f : kValueFields) {
       Button* arrow = nullptr;
       int step = 0;
-      if (onButton(upArrowButton, f.upX, f.upY, px, py)) {
-        arrow = &upArrowButton;
+      if (onButton(*mainScreen().upArrowButton, f.upX, f.upY, px, py)) {
+        arrow = mainScreen().upArrowButton;
         arrow->moveTo(f.upX, f.upY);
         step = 1;
-      } else if (onButton(downArrowButton, f.downX, f.downY, px, py)) {
-        arrow = &downArrowButton;
+      } else if (onButton(*mainScreen().downArrowButton, f.downX, f.downY, px, py)) {
+        arrow = mainScreen().downArrowButton;
         arrow->moveTo(f.downX, f.downY);
         step = -1;
       }
@@ -438,12 +430,12 @@ int leftClick(EditorPanel& e, int px, int py) {
     return kGoOn;
   }
   if (!e.inspector) {
-    if (onButton(upArrowButton, 565, 190, px, py)) {
-      scrollList(e, upArrowButton, 565, 190, -1);
+    if (onButton(*mainScreen().upArrowButton, 565, 190, px, py)) {
+      scrollList(e, *mainScreen().upArrowButton, 565, 190, -1);
       return kGoOn;
     }
-    if (onButton(downArrowButton, 540, 190, px, py)) {
-      scrollList(e, downArrowButton, 540, 190, 1);
+    if (onButton(*mainScreen().downArrowButton, 540, 190, px, py)) {
+      scrollList(e, *mainScreen().downArrowButton, 540, 190, 1);
       return kGoOn;
     }
     if (onButton(e.load, px, py)) {
@@ -454,7 +446,7 @@ int leftClick(EditorPanel& e, int px, int py) {
       return kGoOn;
     }
   }
-  for (MenuTitle& title : menuTitles) {
+  for (MenuTitle& title : std::span(mainScreen().menuTitles, kMenuCount)) {
     if (title.containsPointer()) {
       return kClose;  // the main screen sees the pressed button and opens that menu
     }
@@ -548,7 +540,7 @@ void openSpeciesEditor(Species& record, int slot) {
   for (;;) {
     drawPanel(e);
     int& shown = e.inspector ? inspectorOverviewShown : editorOverviewShown;
-    if (demoMode && !shown) {
+    if (*mainScreen().demoMode && !shown) {
       showHelpPanel(e.inspector ? chromoscanHelp : speciesEditorHelp);
       shown = 1;
       continue;

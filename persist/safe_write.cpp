@@ -1,4 +1,4 @@
-// Replacing a file in the current directory so that a failed save never destroys the previous file.
+// Replacing a file so that a failed save never destroys the previous file.
 #include "persist/safe_write.h"
 
 #include <dirent.h>
@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kTempPrefix[] = ".zoatrix-save-";
 constexpr char kTempSuffix[] = ".tmp";
-constexpr int kHostKeep = 40;  // characters of the host name kept in a temporary name
+constexpr int kHostKeep = 40;      // characters of the host name kept in a temporary name
+constexpr int kFolderRoom = 4096;  // the longest folder a file is saved into
 
 int tempCounter = 0;
 
@@ -37,13 +38,25 @@ void hostName(char* host, int size) {
   host[n] = 0;
 }
 
-// Opens a fresh temporary file; its name starts with a dot so that no file list ever shows it. Its process
-// and machine are in the name, so that a later save can tell a dead process's leftover from a living one's.
-int openTemporary(char* path, int pathSize, mode_t mode) {
+// The length of the folder part of name ("" for a plain name: the current directory), its last '/' included.
+int folderLength(const char* name) {
+  const char* slash = std::strrchr(name, '/');
+  return slash != nullptr ? static_cast<int>(slash - name) + 1 : 0;
+}
+
+// Opens a fresh temporary file in the folder of name (the rename must not cross file systems); its name
+// starts with a dot so that no file list ever shows it. Its process and machine are in the name, so that a
+// later save can tell a dead process's leftover from a living one's.
+int openTemporary(const char* name, char* path, int pathSize, mode_t mode) {
   char host[kHostKeep + 1];
   hostName(host, sizeof host);
+  const int folder = folderLength(name);
+  if (folder >= pathSize) {
+    return -1;
+  }
   for (int attempt = 0; attempt < 100; attempt++) {
-    if (saveTemporaryName(host, static_cast<long>(getpid()), tempCounter++, path, pathSize) != 0) {
+    std::memcpy(path, name, static_cast<size_t>(folder));
+    if (saveTemporaryName(host, static_cast<long>(getpid()), tempCounter++, path + folder, pathSize - folder) != 0) {
       return -1;
     }
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -95,6 +108,22 @@ long temporaryOwner(const char* name, const char* host) {
   return pid;
 }
 
+// The rename itself reaches the disk with the folder's entry; a failure here leaves a complete file of either
+// version, so it is not reported.
+void syncFolder(const char* name) {
+  char folder[kFolderRoom];
+  const int length = folderLength(name);
+  if (length >= static_cast<int>(sizeof folder)) {
+    return;
+  }
+  std::snprintf(folder, sizeof folder, "%.*s", length, name);
+  int fd = open(length > 0 ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
 }  // namespace
 
 int saveTemporaryName(const char* host, long pid, int count, char* path, int pathSize) {
@@ -104,12 +133,17 @@ int saveTemporaryName(const char* host, long pid, int count, char* path, int pat
 }
 
 int removeDeadSaveTemporaries() {
+  return removeDeadSaveTemporariesIn(".");
+}
+
+int removeDeadSaveTemporariesIn(const char* folder) {
   char host[kHostKeep + 1];
   hostName(host, sizeof host);
-  DIR* dir = opendir(".");
+  DIR* dir = opendir(folder);
   if (dir == nullptr) {
     return 0;
   }
+  char path[kFolderRoom + 256];
   int removed = 0;
   for (struct dirent* entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
     long pid = temporaryOwner(entry->d_name, host);
@@ -119,10 +153,12 @@ int removeDeadSaveTemporaries() {
     // Only a plain file of this user, whose process is gone: kill answers ESRCH only for a process that
     // does not exist (a living one of another user answers EPERM, and stays).
     struct stat info;
-    if (lstat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+    int n = std::snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+    if (n < 0 || n >= static_cast<int>(sizeof path) || lstat(path, &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != getuid()) {
       continue;
     }
-    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && unlink(entry->d_name) == 0) {
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && unlink(path) == 0) {
       removed++;
     }
   }
@@ -131,7 +167,14 @@ int removeDeadSaveTemporaries() {
 }
 
 int replaceFile(const char* name, const char* data, int length) {
-  removeDeadSaveTemporaries();
+  const int folder = folderLength(name);
+  if (folder == 0) {
+    removeDeadSaveTemporaries();
+  } else if (folder < kFolderRoom) {
+    char where[kFolderRoom];
+    std::snprintf(where, sizeof where, "%.*s", folder, name);
+    removeDeadSaveTemporariesIn(where);
+  }
   // The permissions of the file replaced; a new file gets those of any new file (0666 less the umask).
   mode_t mode = 0666;
   struct stat old;
@@ -139,8 +182,8 @@ int replaceFile(const char* name, const char* data, int length) {
   if (keepMode) {
     mode = old.st_mode & 0777;
   }
-  char temp[128];
-  int fd = openTemporary(temp, sizeof temp, mode);
+  char temp[kFolderRoom + 128];
+  int fd = openTemporary(name, temp, sizeof temp, mode);
   if (fd < 0) {
     return -1;
   }
@@ -157,5 +200,6 @@ int replaceFile(const char* name, const char* data, int length) {
     unlink(temp);
     return -1;
   }
+  syncFolder(name);
   return 0;
 }

@@ -7,20 +7,26 @@
 
 #include "platform/host.h"
 #include "shell/home_folder.h"
+#include "shell/main_screen.h"
 #include "shell/startup.h"
 #include "zoa_version.h"
 
 namespace {
 
 const char kUsageLine[] =
-    "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo] [NAME | PATH/NAME.ZOA]\n";
+    "usage: zoatrix [--home] [--headless] [--script FILE] [--turbo]\n"
+    "               [NAME | PATH/NAME.ZOA | --resume FILE.ZOW]\n";
 
 void printUsage() {
   std::fputs(kUsageLine, stdout);
   std::printf(
       "       zoatrix --help | --version\n"
-      "  NAME             a saved simulation (NAME.ZOA, without the extension) to load and run at once\n"
+      "  NAME             a saved simulation (NAME.ZOA, without the extension) to load and run at once;\n"
+      "                   when a world saved with the key w (NAME.ZOW) is beside it, asks whether to\n"
+      "                   resume that world instead\n"
       "  PATH/NAME.ZOA    a simulation file (.ZOA in any case): work in its folder, load and run it\n"
+      "  --resume FILE    the saved world in FILE (a .ZOW file from the key w or zoalab), shown stopped at\n"
+      "                   its time: Run/Resume continues it exactly as the saved run would have gone on\n"
       "  --home           work in $XDG_DATA_HOME/zoatrix (~/.local/share/zoatrix), made when missing,\n"
       "                   instead of the current directory (the desktop's menu entry starts zoatrix so)\n"
       "  --headless       no window and no sound device: virtual clock, scripted input, shots as PNG;\n"
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
   // The program's own options; --help and --version answer at once, --home is taken out of argv. The word
   // after --script is the script's name, whatever it looks like.
   bool home = false;
+  const char* resume = nullptr;
   int out = 1;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
@@ -75,6 +82,11 @@ int main(int argc, char** argv) {
       return 0;
     } else if (std::strcmp(a, "--home") == 0) {
       home = true;
+    } else if (std::strcmp(a, "--resume") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == 0) {
+        return refuse("--resume needs a world file", "");
+      }
+      resume = argv[++i];
     } else {
       argv[out++] = argv[i];
     }
@@ -94,6 +106,10 @@ int main(int argc, char** argv) {
   if (argc > 2) {
     return refuse("one simulation NAME at most; also given: ", argv[2]);
   }
+  if (resume != nullptr && argc > 1) {
+    return refuse("--resume FILE takes the place of NAME; also given: ", argv[1]);
+  }
+  std::string resumePath = resume != nullptr ? resume : "";
   // A simulation given as a file (PATH/NAME.ZOA, as the desktop opens one) is loaded in its own folder, which
   // takes the place of the current folder or of --home's.
   int fileArgument = argc == 2 ? isSimulationFileArgument("zoatrix", argv[1]) : 0;
@@ -108,6 +124,13 @@ int main(int argc, char** argv) {
         options.scriptPath = std::string(cwd) + "/" + options.scriptPath;
       }
     }
+    // So was the world file.
+    if (!resumePath.empty() && resumePath[0] != '/') {
+      char cwd[4096];
+      if (getcwd(cwd, sizeof cwd) != nullptr) {
+        resumePath = std::string(cwd) + "/" + resumePath;
+      }
+    }
   }
   static char fileName[4096];
   if (fileArgument) {
@@ -117,6 +140,9 @@ int main(int argc, char** argv) {
     argv[1] = fileName;
   } else if (home && enterHomeFolder("zoatrix") != 0) {
     return 1;
+  }
+  if (!resumePath.empty()) {
+    resumeWorldPath = resumePath.c_str();
   }
   return runZoatrix(argc, argv, options);
 }

@@ -25,6 +25,7 @@
 #include "shell/run_loop.h"
 #include "shell/screen_display.h"
 #include "shell/startup.h"
+#include "shell/world_saves.h"
 #include "sim/view/render.h"
 #include "sim/world.h"
 #include "widgets/mouse.h"
@@ -36,11 +37,12 @@ const char* const tuneNames[kTuneCount] = {"LASTCALL.MID", "TIMEWISE.MID", "POPU
                                            "HOLIDAY.MID"};
 int musicIndex = 0;
 int lastKey = 0;
+const char* resumeWorldPath = nullptr;
 
 MenuTitle menuTitles[kMenuCount];
 PullDownMenu pullDownMenus[kMenuCount];
 Button speciesButtons[kSpeciesButtonCount];
-Button alleleButtons[16];
+Button alleleButtons[kAlleleCount];
 Button upArrowButton;
 Button downArrowButton;
 AnimatedSprite blorbSprite;
@@ -126,9 +128,14 @@ void loadCommandLineSimulation(const char* argument) {
   }
   resetEnvironment();
   loadSimulationSpecies();
+  introDone = 1;
+  // A world saved beside the simulation may be taken up instead: it waits, stopped at its time.
+  if (offerSavedWorld()) {
+    redrawMainScreen(1);
+    return;
+  }
   setMessageEcho(0);
   runSimulation(1);
-  introDone = 1;
 }
 
 // The command-line start with its load's messages on standard error as well: the introduction that
@@ -209,6 +216,9 @@ void handleKey(int* quit) {
     case ' ':
     case 13:
       runSimulation(0);
+      break;
+    case kSaveWorldKey:
+      saveWorldKey();
       break;
     case 0:
       if (keyRead() == 59) {
@@ -299,6 +309,12 @@ int runMainScreen(const char* name) {
 
   if (name != nullptr) {
     commandLineStart(name);
+  } else if (resumeWorldPath != nullptr) {
+    setMessageEcho(1);
+    if (resumeWorldFile(resumeWorldPath) == 0) {
+      introDone = 1;
+    }
+    setMessageEcho(0);
   }
 
   int quit = 0;

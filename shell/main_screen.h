@@ -3,14 +3,13 @@
 
 #include <cstdint>
 
+#include "dialogs/main_screen_hooks.h"
 #include "widgets/button.h"
 #include "widgets/menu.h"
 #include "widgets/sprite.h"
 
-constexpr int kMenuCount = 5;
 constexpr int kTuneCount = 5;
 constexpr int kMidiBufferSize = 11600;
-constexpr int kSpeciesButtonCount = 12;
 
 extern int introDone;  // 0: the next pass of the idle loop runs the introduction
 extern int demoMode;   // set by the introduction; the dialogs read it
@@ -18,11 +17,13 @@ extern uint8_t* midiBuffer;                     // kMidiBufferSize bytes while t
 extern const char* const tuneNames[kTuneCount];  // LASTCALL.MID first
 extern int musicIndex;                          // the tune last started by a run, 0..4
 extern int lastKey;                             // the last key read by the idle loop or a dialog
+// zoatrix --resume FILE: the world file runMainScreen puts in place at the start (nullptr: none).
+extern const char* resumeWorldPath;
 
 extern MenuTitle menuTitles[kMenuCount];
 extern PullDownMenu pullDownMenus[kMenuCount];
 extern Button speciesButtons[kSpeciesButtonCount];
-extern Button alleleButtons[16];
+extern Button alleleButtons[kAlleleCount];
 extern Button upArrowButton;
 extern Button downArrowButton;
 extern AnimatedSprite blorbSprite;

@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "dialogs/file_dialog.h"
 #include "shell/help.h"
 #include "shell/main_screen.h"
 #include "shell/pending_dialogs.h"
 #include "shell/run_loop.h"
 #include "shell/screen_display.h"
 #include "shell/startup.h"
+#include "shell/world_saves.h"
 #include "persist/simulation_file.h"
 #include "platform/soundkit.h"
 #include "sim/world.h"
@@ -59,6 +61,9 @@ void fileCommand(int item, int* quit) {
       withEffects([] { openFileDialog(0); });
       redrawMainScreen(1);
       mouse.setShape(normalPointer);
+      if (fileDialogLoaded && offerSavedWorld()) {
+        redrawMainScreen(1);
+      }
       if (std::strncmp(previous, simulation.name, kNameSize) != 0) {
         openLabNotes(0);
       }

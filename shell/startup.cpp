@@ -8,6 +8,7 @@
 #include "persist/install_paths.h"
 #include "persist/persist_hooks.h"
 #include "platform/host.h"
+#include "shell/help.h"
 #include "shell/main_screen.h"
 #include "shell/message_box.h"
 #include "shell/screen_display.h"
@@ -85,6 +86,26 @@ int runZoatrix(int argc, char** argv, const HostOptions& options) {
   services.showMessage = messageBox;
   setEngineServices(services);
   setPersistHooks(PersistHooks{setSpeciesCaptions});
+  // The dialogs reach the main screen's widgets and drawing through this.
+  MainScreenHooks screen = {};
+  screen.demoMode = &demoMode;
+  screen.normalPointer = &normalPointer;
+  screen.soundStatus = &soundStatus;
+  screen.menuTitles = menuTitles;
+  screen.speciesButtons = speciesButtons;
+  screen.alleleButtons = alleleButtons;
+  screen.upArrowButton = &upArrowButton;
+  screen.downArrowButton = &downArrowButton;
+  screen.scopeIcon = &scopeIcon;
+  screen.dnaIcon = &dnaIcon;
+  screen.blorbSprite = &blorbSprite;
+  screen.quillaSprite = &quillaSprite;
+  screen.redrawMainScreen = redrawMainScreen;
+  screen.drawNameArea = drawNameArea;
+  screen.drawSpeciesButtons = drawSpeciesButtons;
+  screen.askQuestion = askQuestion;
+  screen.showControlHelp = showControlHelp;
+  setMainScreenHooks(screen);
 
   graphicsScreen.open();
   // -1: the main screen could not start (no mouse, no memory, missing pictures) and has said so.

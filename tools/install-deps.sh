@@ -26,6 +26,7 @@ test_packages=(
   desktop-file-utils appstream man-db lintian
   shared-mime-info xdg-utils libglib2.0-bin
   parallel
+  valgrind
   chromium
 )
 # The web page: emscripten, node (which emscripten's optimiser runs in) and ffmpeg (the tunes, as Opus).

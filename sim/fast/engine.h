@@ -23,7 +23,7 @@ inline int16_t clampEnergy(int value) {
 
 // Brings a coordinate back onto the torus (x with kWorldWidth, y with kWorldHeight).
 inline int wrapCoordinate(int value, int size) {
-  if (__builtin_expect(static_cast<unsigned>(value) < static_cast<unsigned>(size), 1)) {
+  if (static_cast<unsigned>(value) < static_cast<unsigned>(size)) {
     return value;  // already on the torus: most steps
   }
   if (value >= size) {
@@ -100,26 +100,16 @@ inline void payMetabolism(Animal* animal) {
   // Fraction and metabolism are small and never negative: the arithmetic is unsigned, and the loss can pass
   // only the lower end of the energy's range. (Most animals are moving.)
   unsigned use = animal->metabolism;
-  if (__builtin_expect(animal->speed == 0, 0)) {
+  if (animal->speed == 0) {
     use = use / 2u + 1u;
   }
   const unsigned cost = animal->energyFraction + use;
   // The loss is taken from the field in place; when the difference overflows, the lowest energy replaces
   // what it left there.
   const int16_t loss = static_cast<int16_t>(cost / 32u);
-  bool overflow;
-#if ZOA_X86_LANES && defined(__GCC_ASM_FLAG_OUTPUTS__)
-  // The operations the compiler would not choose: the fraction's low byte stored and then masked in place
-  // (which keeps the cost in its register for the loss without a copy), and one subtraction with memory as
-  // its destination, whose overflow flag is the test.
-  animal->energyFraction = static_cast<uint8_t>(cost);
-  asm("andb $31, %0" : "+m"(animal->energyFraction));
-  asm("subw %2, %0" : "+m"(animal->energy), "=@cco"(overflow) : "r"(loss));
-#else
   animal->energyFraction = static_cast<uint8_t>(cost % 32u);
-  overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
-#endif
-  if (__builtin_expect(overflow, 0)) {
+  const bool overflow = __builtin_sub_overflow(animal->energy, loss, &animal->energy);
+  if (overflow) {
     starveToLowest(animal);
   }
 }

@@ -90,8 +90,6 @@ inline Constants makeConstants() {
   c.cellBits = _mm256_set1_epi64x(0xFFF8FFF8ll);
   c.processedOne = _mm256_set1_epi64x(1ll << 56);
   c.ten = _mm256_set1_epi16(10);
-  // (Hidden from the compiler, which would otherwise multiply by ten in three instructions.)
-  asm("" : "+x"(c.ten));
   c.sizes = _mm256_set1_epi64x(kWorldWidth | static_cast<long long>(kWorldHeight) << 16);
   c.cellFactors = _mm256_set1_epi32(1 | kCellColumns << 16);
   c.scratch = _mm256_set1_epi64x(reinterpret_cast<long long>(&scratchRecord));
@@ -159,7 +157,6 @@ void stepBlocks(WorldObject* const* order, int count, unsigned char* marks, uint
   const Constants c = makeConstants();
   const __m256i all = _mm256_set1_epi64x(-1);
   const int wholeBlocks = count / 4;
-#pragma GCC unroll 2
   for (int block = 0; block < wholeBlocks; block++) {
     marks[block] =
         static_cast<unsigned char>(stepBlock(c, order + 4 * block, cellPairs + 8 * block, all, true));

@@ -2,7 +2,6 @@
 // and of sprouting, and the writing of both from the notes.
 #include "sim/fast/scan_index.h"
 
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -192,8 +191,6 @@ static StartPair copyIndexRow(ScanIndex& s, int from, int to, int dy, StartPair 
 #if ZOA_X86_LANES
   static_assert(kIndexColumns % 2 == 0);
   const __m128i shifts = _mm_set1_epi64x(static_cast<long long>(shift));
-  // (Unrolled: the loop's own count and test would cost about as much as the moves.)
-#pragma GCC unroll 18
   for (int place = 0; place < kIndexColumns; place += 2) {
     const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + place));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + place), _mm_add_epi64(pair, shifts));
@@ -245,22 +242,10 @@ static inline void fillFour(StartPair* places, StartPair value) {
   places[3] = value;
 }
 
-// The number of the lowest set bit of bits, which is not 0. On x86-64 with GCC or Clang a bit scan leaves it
-// in a 64-bit register as it is: the compiler's own count of trailing zeros clears the register first and
-// widens the result, two more instructions for each filled cell.
+// The number of the lowest set bit of bits, which is not 0.
 static inline size_t lowestColumn(uint64_t bits) {
-#if ZOA_X86_LANES
-  uint64_t column;
-  asm("bsfq %1, %0" : "=r"(column) : "rm"(bits) : "cc");
-  return column;
-#else
   return static_cast<size_t>(std::countr_zero(bits));
-#endif
 }
-
-// The copies of the last column buildScanIndex may still write, all rows together. It is kept in memory: it
-// is used once a row, and a register for it would be taken from the walk of the cells.
-static int copiesLeft;
 
 int buildScanIndex() {
   ScanIndex& s = scanIndex;
@@ -290,7 +275,8 @@ int buildScanIndex() {
   WorldObject** const orderEnd = order + capacity;
   uint32_t* const turnedEnd = turnedOf + capacity;
   intptr_t left = -static_cast<intptr_t>(capacity) - 1;
-  copiesLeft = capacity;
+  // The copies of the last column that may still be written, all rows together.
+  int copiesLeft = capacity;
   for (unsigned row = 0; row < kCellRows; row++) {
     const int indexRow = static_cast<int>(row) + 1;
     StartPair* const starts = &s.cellStarts[indexRow * kIndexStride];
@@ -340,15 +326,12 @@ int buildScanIndex() {
         // both halves with one addition.
         const uint32_t e = static_cast<uint32_t>(o->x) * s.turnX + static_cast<uint32_t>(o->y) * s.turnY;
         orderEnd[left] = o;
-        // Slot 0, the usual case, is one comparison with memory. The others read the slot again past a fence
-        // that emits nothing: it keeps the compiler from loading the slot into a register for all the tests.
         if (o->speciesIndex == 0) {
           const uint32_t n = static_cast<uint32_t>(next);
           entries[n] = e;
           animals[n] = o;
           next += kOneEntry[0];
         } else {
-          std::atomic_signal_fence(std::memory_order_seq_cst);
           if (o->speciesIndex == 1) {
             const uint32_t n = static_cast<uint32_t>(next >> 32);
             entries[n] = e;

@@ -125,17 +125,12 @@ __attribute__((always_inline)) inline bool stepStaysInCell(WorldObject* object) 
   const uint32_t moved = position + static_cast<uint32_t>(pixels) * moveTables.steps[heading];
   // The record starts in the walked cell, so it stays there when the position changed in the low three bits
   // of each coordinate only.
-  if (__builtin_expect(((moved ^ position) & kCellBits) != 0, 0)) {
+  if (((moved ^ position) & kCellBits) != 0) {
     pushMoved(object, moved);
     return false;
   }
   setPackedPosition(object, moved);
   return true;
-}
-
-// The tests of mayBeSpawning, which seldom hold.
-__attribute__((always_inline)) inline bool mayBeSpawningNow(const WorldObject* object) {
-  return __builtin_expect(mayBeSpawning(object), 0);
 }
 
 // The link to a record of the walked cell that its list still holds: from the cell's head, past the pushes
@@ -163,7 +158,7 @@ __attribute__((always_inline)) inline void walkRelinking(const CellRun* run, Wor
       *tail = object;
       tail = &object->next;
     }
-    if (mayBeSpawningNow(object)) {
+    if (mayBeSpawning(object)) {
       tail = spawnAfter(object, tail, run);
     }
   } while (++next != end);
@@ -186,19 +181,19 @@ static void movementPassOverScanOrder() {
       do {
         WorldObject* const object = *next;
         object->processed = 1;
-        if (__builtin_expect(object->energy <= 0, 0)) {
+        if (object->energy <= 0) {
           tail = linkTo(run, object);
           disposeOfDead(object);
           goto relinking;
         }
-        if (__builtin_expect(!stepStaysInCell(object), 0)) {
+        if (!stepStaysInCell(object)) {
           tail = linkTo(run, object);
-          if (mayBeSpawningNow(object)) {
+          if (mayBeSpawning(object)) {
             tail = spawnAfter(object, tail, run);
           }
           goto relinking;
         }
-        if (mayBeSpawningNow(object)) {
+        if (mayBeSpawning(object)) {
           tail = spawnAfter(object, &object->next, run);
           goto relinking;
         }

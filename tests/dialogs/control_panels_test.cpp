@@ -12,9 +12,6 @@
 #include "sim/world.h"
 #include "widgets/button.h"
 
-extern int16_t soundStatus;
-extern int demoMode;
-
 namespace {
 
 // A shot of the screen into the folder ZOA_DIALOG_SHOTS names, for looking at; nothing without it.

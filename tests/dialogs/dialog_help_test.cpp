@@ -6,7 +6,7 @@
 
 #include "dialogs/help_panels.h"
 #include "dialogs/lab_notes.h"
-#include "dialogs/main_screen_links.h"
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "platform/keyboard.h"
 #include "screen_fixture.h"
@@ -15,17 +15,18 @@
 
 namespace {
 
-const char* const kAlleleIcons[16] = {"UPARROW.BTN", "URARROW.BTN", "RTARROW.BTN", "DRARROW.BTN",
-                                      "DNARROW.BTN", "DLARROW.BTN", "LTARROW.BTN", "ULARROW.BTN",
-                                      "STOP.BTN",    "ANYDIR.BTN",  "LTURN.BTN",   "RTURN.BTN",
-                                      "UTURN.BTN",   "JOIN.BTN",    "SPLIT.BTN",   "CRUISE.BTN"};
+const char* const kAlleleIcons[kAlleleCount] = {"UPARROW.BTN", "URARROW.BTN", "RTARROW.BTN", "DRARROW.BTN",
+                                                "DNARROW.BTN", "DLARROW.BTN", "LTARROW.BTN", "ULARROW.BTN",
+                                                "STOP.BTN",    "ANYDIR.BTN",  "LTURN.BTN",   "RTURN.BTN",
+                                                "UTURN.BTN",   "JOIN.BTN",    "SPLIT.BTN",   "CRUISE.BTN"};
 
 class DialogHelpTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    for (int i = 0; i < 16; i++) {
-      alleleButtons[i].setUp(0, 0, kAlleleIcons[i], 1);  // no library: black pictures
+    resetMainScreenHooks();  // the dialogs' own stand-ins serve as the main screen
+    for (int i = 0; i < kAlleleCount; i++) {
+      mainScreen().alleleButtons[i].setUp(0, 0, kAlleleIcons[i], 1);  // no library: black pictures
     }
     mouse.enable();
   }
@@ -128,8 +129,8 @@ TEST_F(DialogHelpTest, AlleleBrowserStepsThroughAllSixteenBothWays) {
   // A right click on the allele goes back from 0 to 15 ("Go.").
   runScript("wait 100\nclick 280 255 right\nwait 100\nkey Esc");
   showAlleleBrowser();
-  EXPECT_EQ(alleleButtons[15].x, 275);
-  EXPECT_EQ(alleleButtons[15].y, 250);
+  EXPECT_EQ(mainScreen().alleleButtons[15].x, 275);
+  EXPECT_EQ(mainScreen().alleleButtons[15].y, 250);
   EXPECT_TRUE(descriptionShows(15));
 
   // Left clicks go forward through every allele, "Follow a friend." and "Avoid an enemy." included:

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/panel_text.h"
 #include "sim/world.h"
 #include "widgets/button.h"
@@ -13,7 +14,9 @@ int speciesButtonDraws = 0;
 
 int16_t soundStatus = 0;
 int demoMode = 0;
-Button speciesButtons[12];
+Button speciesButtons[kSpeciesButtonCount];
+
+namespace {
 
 void showControlHelp(int topic) {
   helpTopicsShown.push_back(topic);
@@ -36,6 +39,8 @@ void drawSpeciesButtons() {
   }
 }
 
+}  // namespace
+
 void resetPanelDoubles() {
   helpTopicsShown.clear();
   redrawsAsked.clear();
@@ -44,4 +49,13 @@ void resetPanelDoubles() {
   demoMode = 0;
   speciesButtons[0].setUp(563, 29, "  SPEC0 ", 0);
   speciesButtons[1].setUp(563, 56, "  SPEC1 ", 0);
+  MainScreenHooks screen = {};
+  screen.demoMode = &demoMode;
+  screen.soundStatus = &soundStatus;
+  screen.speciesButtons = speciesButtons;
+  screen.redrawMainScreen = redrawMainScreen;
+  screen.drawSpeciesButtons = drawSpeciesButtons;
+  screen.showControlHelp = showControlHelp;
+  resetMainScreenHooks();
+  setMainScreenHooks(screen);
 }

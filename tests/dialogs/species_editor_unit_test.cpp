@@ -2,18 +2,26 @@
 #include <cstring>
 
 #include "dialogs/file_list_view.h"
+#include "dialogs/main_screen_hooks.h"
 #include "dialogs/species_editor.h"
 #include "persist/file_list.h"
 #include "screen_fixture.h"
 #include "sim/world.h"
 
-extern int demoMode;
-
 namespace {
+
+int demoMode = 0;  // the demo mode handed to the editor as the main screen hands its own
 
 class SpeciesEditorUnitTest : public ScreenTest {
  protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    MainScreenHooks screen = {};
+    screen.demoMode = &demoMode;
+    setMainScreenHooks(screen);
+  }
   void TearDown() override {
+    resetMainScreenHooks();
     demoMode = 0;
     editorOverviewShown = 0;
     inspectorOverviewShown = 0;

@@ -21,7 +21,7 @@ function(expect program status stream regex)
 endfunction()
 
 string(REPLACE "." "\\." version "${VERSION}")
-set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\] \\[NAME \\| PATH/NAME.ZOA\\]\n")
+set(usage "usage: zoatrix \\[--home\\] \\[--headless\\] \\[--script FILE\\] \\[--turbo\\]\n *\\[NAME \\| PATH/NAME.ZOA \\| --resume FILE.ZOW\\]\n")
 
 # --help and --version everywhere, answering on standard output with status 0.
 foreach(p ZOATRIX REELSHOW ZOALAB FLICFRAMES RSCBUILD)
@@ -41,6 +41,8 @@ expect(ZOATRIX 2 err "zoatrix: --headless needs --script FILE\n${usage}" --headl
 expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" --headless --script wait.script A B)
 expect(ZOATRIX 2 err "one simulation NAME at most; also given: B\n${usage}" A B)
 expect(ZOATRIX 2 err "--script needs a file name.*${usage}" --headless --script)
+expect(ZOATRIX 2 err "zoatrix: --resume needs a world file\n${usage}" --resume)
+expect(ZOATRIX 2 err "--resume FILE takes the place of NAME; also given: DEMO\n${usage}" --resume A.ZOW DEMO)
 expect(ZOATRIX 2 err "" --headless --script missing.script)
 expect(ZOATRIX 2 err "zoatrix: some/HUNTERS.SPC: not a simulation file \\(NAME.ZOA\\)\n${usage}" some/HUNTERS.SPC)
 expect(ZOATRIX 2 err "zoatrix: some/: not a simulation file" --headless --script wait.script some/)

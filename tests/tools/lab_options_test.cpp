@@ -64,6 +64,21 @@ TEST(LabOptions, HelpWinsOverEverythingElse) {
   EXPECT_NE(std::string(kLabUsage).find("--dump-at"), std::string::npos);
 }
 
+TEST(LabOptions, WorldFileOptions) {
+  ASSERT_EQ(parse({"--resume", "w.zow", "--ticks", "50", "--checkpoint-every", "25", "ck.zow", "--save-world-at",
+                   "0", "t.zow"},
+                  &options, nullptr),
+            0);
+  EXPECT_STREQ(options.resumePath, "w.zow");
+  EXPECT_EQ(options.name[0], 0);
+  EXPECT_EQ(options.ticksGiven, 1);
+  EXPECT_EQ(options.checkpointEvery, 25u);
+  EXPECT_STREQ(options.checkpointPath, "ck.zow");
+  EXPECT_EQ(options.saveWorldGiven, 1);
+  EXPECT_EQ(options.saveWorldAt, 0u);
+  EXPECT_STREQ(options.saveWorldPath, "t.zow");
+}
+
 TEST(LabOptions, RefusesWrongCommandLines) {
   const std::vector<std::vector<const char*>> wrong = {
       {},
@@ -85,6 +100,13 @@ TEST(LabOptions, RefusesWrongCommandLines) {
       {"DEMO", "--save"},
       {"DEMO", "--plot", ""},
       {"DEMO", "OTHER"},
+      {"DEMO", "--save-world-at", "10"},
+      {"DEMO", "--save-world-at", "x", "W.ZOW"},
+      {"DEMO", "--checkpoint-every", "0", "W.ZOW"},
+      {"DEMO", "--checkpoint-every", "100", ""},
+      {"--resume", "W.ZOW", "DEMO"},
+      {"--resume", "W.ZOW", "--seed", "4"},
+      {"--resume", ""},
   };
   for (const auto& args : wrong) {
     std::string error;

@@ -1,13 +1,17 @@
 // zoalab's experiments over seeds and zoalab merge: from the command line to the files.
 #include "tools/zoalab/experiment.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "persist/output_file.h"
+#include "persist/safe_write.h"
 #include "sim/world.h"
 #include "tools/zoalab/bands_plot.h"
 #include "tools/zoalab/experiment_files.h"
@@ -119,6 +123,22 @@ int runExperiment(ExperimentOptions& o) {
     takeSpeciesName(setup.speciesName[s], speciesTable[s].speciesName);
   }
   releasePool();
+  if (o.checkpointDir[0] != 0) {
+    char line[400];
+    formatExperimentLine(setup, line, sizeof line);
+    seedCheckpoints.dir = o.checkpointDir;
+    seedCheckpoints.every = o.checkpointEvery;
+    seedCheckpoints.experiment = line;
+    struct stat info;
+    if ((mkdir(o.checkpointDir, 0777) != 0 && errno != EEXIST) || stat(o.checkpointDir, &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
+      std::fprintf(stderr, "zoalab: cannot use %s as the checkpoint folder\n", o.checkpointDir);
+      return 1;
+    }
+    // Saves killed half-way leave temporary files beside the checkpoints: those of dead processes go.
+    removeDeadSaveTemporariesIn(o.checkpointDir);
+    catchStopSignals();
+  }
 
   Output runs;
   Output pops;
@@ -165,6 +185,9 @@ int runExperiment(ExperimentOptions& o) {
           data.samples.push_back(std::move(result.samples));
         }
       });
+  if (stopSignal() != 0) {
+    endStopped(0);
+  }
   int status = workers == 0 ? 0 : 1;
   if (failedSeed >= 0) {
     std::fprintf(stderr, "zoalab: the run of seed %d could not be begun\n", failedSeed);

@@ -13,6 +13,7 @@ const char kExperimentUsage[] =
     "usage: zoalab NAME --seeds A-B [--ticks N] [--until-extinct] [--no-explosions] [--every K]\n"
     "              [--jobs J] [--shard I/N] --runs FILE.csv [--summary FILE.txt]\n"
     "              [--plot-bands FILE.svg] [--genotypes FILE.csv]\n"
+    "              [--checkpoint-dir DIR [--checkpoint-every K]]\n"
     "       zoalab merge RUNS.csv... [--runs FILE.csv] [--summary FILE.txt] [--plot-bands FILE.svg]\n"
     "       (a simulation named MERGE runs as zoalab MERGE: only the lower-case word merges)\n"
     "\n"
@@ -34,6 +35,15 @@ const char kExperimentUsage[] =
     "                    seed is position 1); zoalab merge combines the shards' runs files (and the\n"
     "                    .pop.csv files beside them) into exactly the results of the whole range\n"
     "                    (populations files among the inputs, as shard-*.csv names them, are skipped)\n"
+    "  --checkpoint-dir DIR\n"
+    "                    keep a checkpoint of every seed in DIR (NAME-SEED.ZOW, a world file): a\n"
+    "                    running seed's every K ticks (--checkpoint-every K, default 1000), a\n"
+    "                    finished seed's with its results. An experiment killed at any moment and\n"
+    "                    started again with the same command runs no finished seed again, continues\n"
+    "                    the running ones from their checkpoints and writes the same files as an\n"
+    "                    uninterrupted one. SIGTERM, SIGINT, SIGHUP or SIGUSR1 make every running\n"
+    "                    seed save its checkpoint first; the experiment then ends with status\n"
+    "                    128 + the signal. DIR is made when missing; remove it when done\n"
     "Exit status: 0 on success, 2 when the options are wrong, 1 when a simulation, a file or a\n"
     "worker fails.\n";
 
@@ -68,10 +78,12 @@ int isOneOf(const char* arg, const char* const* names) {
   return 0;
 }
 
-const char* const kSingleRunOptions[] = {"--seed", "--dump-at", "--save", "--plot", "--record", nullptr};
+const char* const kSingleRunOptions[] = {"--seed", "--dump-at", "--save",          "--plot",
+                                         "--record", "--resume",  "--save-world-at", nullptr};
 const char* const kSetupOptions[] = {"--seeds", "--ticks", "--every", nullptr};
-const char* const kOutputOptions[] = {"--runs", "--summary", "--plot-bands", "--genotypes",
-                                      "--jobs", "--shard",   nullptr};
+const char* const kOutputOptions[] = {"--runs",  "--summary", "--plot-bands",       "--genotypes",
+                                      "--jobs",  "--shard",   "--checkpoint-dir",   "--checkpoint-every",
+                                      nullptr};
 const char* const kMergeOutputOptions[] = {"--runs", "--summary", "--plot-bands", nullptr};
 
 enum Mode { kExperiment, kMerge, kLine };
@@ -82,6 +94,8 @@ int parse(int argc, const char* const* argv, Mode mode, ExperimentOptions* o, ch
   o->merge = mode == kMerge;
   o->simulationName[0] = o->runsPath[0] = o->summaryPath[0] = o->bandsPath[0] = o->genotypesPath[0] = 0;
   o->jobs = 0;
+  o->checkpointDir[0] = 0;
+  o->checkpointEvery = 1000;
   o->shardIndex = o->shardCount = 0;
   o->inputs.clear();
   o->setup.ticks = 1000;
@@ -129,6 +143,11 @@ int parse(int argc, const char* const* argv, Mode mode, ExperimentOptions* o, ch
         why = " (I/N with 1 <= I <= N)";
         o->shardIndex = static_cast<int>(a);
         o->shardCount = static_cast<int>(b);
+      } else if (std::strcmp(arg, "--checkpoint-dir") == 0) {
+        bad = copyPath(o->checkpointDir, value);
+      } else if (std::strcmp(arg, "--checkpoint-every") == 0) {
+        bad = parseCount(value, 0xFFFFFFFFu, &a) != 0 || a == 0;
+        o->checkpointEvery = static_cast<uint32_t>(a);
       } else if (std::strcmp(arg, "--runs") == 0) {
         bad = copyPath(o->runsPath, value);
       } else if (std::strcmp(arg, "--summary") == 0) {

@@ -17,7 +17,9 @@ struct ExperimentOptions {
   int jobs;                             // --jobs; 0: the number of processors
   int shardIndex;                       // --shard I/N, 1 <= I <= N; 0 when not sharded
   int shardCount;
-  std::vector<const char*> inputs;  // merge: the runs files
+  char checkpointDir[kMaxOptionText];  // "" or --checkpoint-dir: the seeds' checkpoints
+  uint32_t checkpointEvery;            // --checkpoint-every K: ticks between a seed's checkpoints
+  std::vector<const char*> inputs;     // merge: the runs files
 };
 
 // 1 when argv asks for an experiment (--seeds among the options) or for zoalab merge.

@@ -5,17 +5,21 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "tools/zoalab/experiment_run.h"
 
 namespace {
 
@@ -135,6 +139,7 @@ int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedRes
   std::vector<int> fds;
   std::fflush(nullptr);
   int status = 0;
+  const pid_t parent = getpid();
   for (int w = 0; w < workers; w++) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -149,6 +154,12 @@ int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedRes
       break;
     }
     if (pid == 0) {
+      // A worker whose experiment was killed ends too, instead of running its seed for nobody.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) {
+        _exit(1);
+      }
+      runningInWorker = 1;
       for (int fd : fds) {
         close(fd);
       }
@@ -173,6 +184,7 @@ int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedRes
   std::vector<std::string> buffers(fds.size());
   std::vector<size_t> used(fds.size(), 0);
   int consumed = 0;
+  int forwarded = 0;
   size_t open = fds.size();
   char chunk[1 << 16];
   while (open > 0) {
@@ -182,6 +194,13 @@ int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedRes
       if (fds[w] >= 0) {
         polls.push_back(pollfd{fds[w], POLLIN, 0});
         which.push_back(w);
+      }
+    }
+    // A stop meant for the experiment reaches the workers too, which save their checkpoints and end.
+    if (stopSignal() != 0 && !forwarded) {
+      forwarded = 1;
+      for (pid_t pid : pids) {
+        kill(pid, stopSignal());
       }
     }
     if (poll(polls.data(), polls.size(), -1) < 0) {
@@ -232,7 +251,9 @@ int runSeedsInWorkers(int count, int jobs, const std::function<void(int, SeedRes
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
-    if (WIFSIGNALED(wstatus)) {
+    if (stopSignal() != 0 && WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 128 + stopSignal()) {
+      status = -1;  // stopped as asked: the caller says so
+    } else if (WIFSIGNALED(wstatus)) {
       std::fprintf(stderr, "zoalab: a worker process was ended by signal %d\n", WTERMSIG(wstatus));
       status = -1;
     } else if (WEXITSTATUS(wstatus) != 0) {

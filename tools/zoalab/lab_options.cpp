@@ -7,7 +7,8 @@
 const char kLabUsage[] =
     "usage: zoalab NAME [--ticks N] [--seed S] [--every K] [--dump-at T1,T2,...]\n"
     "              [--no-explosions] [--save NAME2] [--plot FILE.svg] [--record FILE.FLC] [--check]\n"
-    "              [--engine plain|fast]\n"
+    "              [--engine plain|fast] [--save-world-at T FILE.ZOW] [--checkpoint-every K FILE.ZOW]\n"
+    "       zoalab --resume FILE.ZOW [--ticks N] [the options above but NAME and --seed]\n"
     "\n"
     "Loads the simulation NAME.ZOA (and the species files it names) from the current directory or the\n"
     "installed samples, as zoatrix NAME does, begins it as Run/Begin does and runs it without a screen.\n"
@@ -31,6 +32,20 @@ const char kLabUsage[] =
     "                    the species' colours in a 320 x 200 frame, the time and both\n"
     "                    populations beneath it, a frame for every row (time 0 and every K\n"
     "                    ticks with --every K), 14 ms a frame (about 70 frames a second)\n"
+    "  --save-world-at T FILE.ZOW\n"
+    "                    after the output of time T save the running world (every animal, plant\n"
+    "                    and pool record, the generator, the time, the settings and species) and\n"
+    "                    the run's output so far into the world file FILE.ZOW\n"
+    "  --checkpoint-every K FILE.ZOW\n"
+    "                    the same at every time that is a multiple of K and at the end of the run,\n"
+    "                    each time replacing FILE.ZOW atomically (a run killed at any moment leaves\n"
+    "                    the last whole checkpoint)\n"
+    "  --resume FILE.ZOW continue the world saved in FILE.ZOW (by zoalab, or by zoatrix's key w)\n"
+    "                    from its time: without --ticks to the end of the run that saved it (or\n"
+    "                    1000 ticks on), with --ticks N for N ticks from the world's time. When\n"
+    "                    zoalab saved it, the output so far is written first, so every file\n"
+    "                    (CSV, dumps, --plot, --record) is the one the uninterrupted run writes;\n"
+    "                    --every is then that run's, and so is --dump-at unless it is given\n"
     "  --check           check the world's invariants after the placement and after every tick (the\n"
     "                    pool's lists, the counts, every object in its cell, at most 20 explosion\n"
     "                    markers, every field in its range); the first violation is reported on\n"
@@ -43,8 +58,8 @@ const char kLabUsage[] =
     "\n"
     "Messages the program would show in its message box go to standard error. The exit status is 0\n"
     "on success, 2 when the options are wrong, and 1 when the simulation cannot be loaded, begun\n"
-    "(its initial population does not fit) or saved, or the plot or the recording cannot be\n"
-    "written; 3 when --check found a violation.\n";
+    "(its initial population does not fit) or saved, a world file cannot be read or written, or\n"
+    "the plot or the recording cannot be written; 3 when --check found a violation.\n";
 
 int parseCount(const char* text, uint64_t limit, uint64_t* value) {
   if (text == nullptr || text[0] == 0) {
@@ -130,10 +145,36 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       options->check = 1;
       continue;
     }
-    int takesValue = std::strcmp(arg, "--ticks") == 0 || std::strcmp(arg, "--seed") == 0 ||
-                     std::strcmp(arg, "--every") == 0 || std::strcmp(arg, "--dump-at") == 0 ||
-                     std::strcmp(arg, "--save") == 0 || std::strcmp(arg, "--plot") == 0 ||
-                     std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--engine") == 0;
+    int takesTwo = std::strcmp(arg, "--save-world-at") == 0 || std::strcmp(arg, "--checkpoint-every") == 0;
+    if (takesTwo) {
+      if (i + 2 >= argc) {
+        std::snprintf(error, errorSize, "option %s needs two values (a number and a file)", arg);
+        return -1;
+      }
+      const char* number = argv[++i];
+      const char* file = argv[++i];
+      uint64_t value = 0;
+      int saveAt = std::strcmp(arg, "--save-world-at") == 0;
+      int bad = parseCount(number, 0xFFFFFFFFu, &value) != 0 || (!saveAt && value == 0);
+      bad = bad || file[0] == 0 ||
+            copyText(saveAt ? options->saveWorldPath : options->checkpointPath, file) != 0;
+      if (bad) {
+        std::snprintf(error, errorSize, "bad values for %s: '%s' '%s'", arg, number, file);
+        return -1;
+      }
+      if (saveAt) {
+        options->saveWorldGiven = 1;
+        options->saveWorldAt = static_cast<uint32_t>(value);
+      } else {
+        options->checkpointEvery = static_cast<uint32_t>(value);
+      }
+      continue;
+    }
+    int takesValue = std::strcmp(arg, "--resume") == 0 || std::strcmp(arg, "--ticks") == 0 ||
+                     std::strcmp(arg, "--seed") == 0 || std::strcmp(arg, "--every") == 0 ||
+                     std::strcmp(arg, "--dump-at") == 0 || std::strcmp(arg, "--save") == 0 ||
+                     std::strcmp(arg, "--plot") == 0 || std::strcmp(arg, "--record") == 0 ||
+                     std::strcmp(arg, "--engine") == 0;
     if (takesValue) {
       if (i + 1 >= argc) {
         std::snprintf(error, errorSize, "option %s needs a value", arg);
@@ -142,9 +183,12 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       const char* value = argv[++i];
       uint64_t number = 0;
       int bad = 0;
-      if (std::strcmp(arg, "--ticks") == 0) {
+      if (std::strcmp(arg, "--resume") == 0) {
+        bad = value[0] == 0 || copyText(options->resumePath, value) != 0;
+      } else if (std::strcmp(arg, "--ticks") == 0) {
         bad = parseCount(value, 0xFFFFFFFFu, &number);
         options->ticks = static_cast<uint32_t>(number);
+        options->ticksGiven = 1;
       } else if (std::strcmp(arg, "--seed") == 0) {
         bad = parseCount(value, 32767, &number);
         options->seedGiven = 1;
@@ -152,8 +196,10 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       } else if (std::strcmp(arg, "--every") == 0) {
         bad = parseCount(value, 0xFFFFFFFFu, &number) != 0 || number == 0;
         options->every = static_cast<uint32_t>(number);
+        options->everyGiven = 1;
       } else if (std::strcmp(arg, "--dump-at") == 0) {
         bad = parseDumpList(value, options);
+        options->dumpGiven = 1;
       } else if (std::strcmp(arg, "--save") == 0) {
         bad = value[0] == 0 || copyText(options->saveName, value) != 0;
       } else if (std::strcmp(arg, "--engine") == 0) {
@@ -183,6 +229,18 @@ int parseLabOptions(int argc, const char* const* argv, LabOptions* options, char
       return -1;
     }
     haveName = 1;
+  }
+  if (options->resumePath[0] != 0) {
+    if (haveName) {
+      std::snprintf(error, errorSize, "--resume continues a world file: give no simulation name with it");
+      return -1;
+    }
+    if (options->seedGiven) {
+      std::snprintf(error, errorSize,
+                    "--resume continues a world with its own generator: --seed cannot go with it");
+      return -1;
+    }
+    return 0;
   }
   if (!haveName) {
     std::snprintf(error, errorSize, "no simulation name given");

@@ -113,3 +113,74 @@ int recordFrame() {
 int recordClose(const char* path) {
   return flicWriterClose(writer, path);
 }
+
+// The state is the writer's counters and offsets, its two palettes and two frames, then the file's bytes.
+int recordSaveState(const char* path, std::string* state) {
+  if (writer.file == nullptr || std::fflush(writer.file) != 0) {
+    return -1;
+  }
+  const size_t area = static_cast<size_t>(kRecordWidth) * kRecordHeight;
+  state->clear();
+  const int32_t counters[4] = {writer.frames, static_cast<int32_t>(writer.firstFrameOffset),
+                               static_cast<int32_t>(writer.secondFrameOffset), writer.failed};
+  state->append(reinterpret_cast<const char*>(counters), sizeof counters);
+  state->append(reinterpret_cast<const char*>(writer.firstPalette), 768);
+  state->append(reinterpret_cast<const char*>(writer.previousPalette), 768);
+  FlicBytes blank(area, 0);
+  const FlicBytes& first = writer.firstPixels.size() == area ? writer.firstPixels : blank;
+  const FlicBytes& previous = writer.previousPixels.size() == area ? writer.previousPixels : blank;
+  state->append(reinterpret_cast<const char*>(first.data()), area);
+  state->append(reinterpret_cast<const char*>(previous.data()), area);
+  // The recording is written aside until it is closed: its bytes so far are in the temporary file.
+  std::FILE* in = std::fopen(writer.output.temporary.empty() ? path : writer.output.temporary.c_str(), "rb");
+  if (in == nullptr) {
+    return -1;
+  }
+  char chunk[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+    state->append(chunk, n);
+  }
+  const int failed = std::ferror(in);
+  std::fclose(in);
+  return failed ? -1 : 0;
+}
+
+int recordResume(const char* path, const std::string& state) {
+  const size_t area = static_cast<size_t>(kRecordWidth) * kRecordHeight;
+  const size_t fixed = 16 + 2 * 768 + 2 * area;
+  if (state.size() < fixed) {
+    std::fprintf(stderr, "zoalab: the recording kept with the world is damaged\n");
+    return -1;
+  }
+  int32_t counters[4];
+  std::memcpy(counters, state.data(), sizeof counters);
+  const size_t fileBytes = state.size() - fixed;
+  if (counters[0] < 0 || counters[3] < 0 || counters[3] > 1 || (counters[0] > 0 && fileBytes < 128) ||
+      static_cast<uint32_t>(counters[1]) > fileBytes || static_cast<uint32_t>(counters[2]) > fileBytes) {
+    std::fprintf(stderr, "zoalab: the recording kept with the world is damaged\n");
+    return -1;
+  }
+  if (recordOpen(path) != 0) {
+    return -1;
+  }
+  const char* p = state.data() + 16;
+  writer.frames = counters[0];
+  writer.firstFrameOffset = static_cast<uint32_t>(counters[1]);
+  writer.secondFrameOffset = static_cast<uint32_t>(counters[2]);
+  writer.failed = counters[3];
+  std::memcpy(writer.firstPalette, p, 768);
+  std::memcpy(writer.previousPalette, p + 768, 768);
+  p += 2 * 768;
+  if (writer.frames > 0) {
+    writer.firstPixels.assign(p, p + area);
+    writer.previousPixels.assign(p + area, p + 2 * area);
+  }
+  p += 2 * area;
+  if (std::fseek(writer.file, 0, SEEK_SET) != 0 || std::fwrite(p, 1, fileBytes, writer.file) != fileBytes) {
+    std::fprintf(stderr, "flicwrite: can't write %s\n", path);
+    writer.failed = 1;
+    return -1;
+  }
+  return 0;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int kRecordWidth = 320;
 constexpr int kRecordHeight = 200;
@@ -20,3 +21,10 @@ int recordOpen(const char* path);
 int recordFrame();
 // Writes the ring frame and the header and closes the file. 0, or -1 after a message.
 int recordClose(const char* path);
+
+// The recording so far, for a world file's attachment: the writer's state and the bytes of the file at path.
+// 0, or -1 when the file cannot be read back.
+int recordSaveState(const char* path, std::string* state);
+// Writes the file at path again from a state and continues the recording from there. 0, or -1 after a
+// message.
+int recordResume(const char* path, const std::string& state);

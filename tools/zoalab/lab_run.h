@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "tools/zoalab/lab_options.h"
 
@@ -10,6 +11,11 @@
 // Returns 0 with the simulation begun (the caller runs it and calls releasePool), or 1 after the message
 // when it could not be loaded or begun (the pool is released).
 int beginLabRun(const LabOptions& options, uint32_t clockTicks);
+
+// Start-up as beginLabRun does, then the world of the world file at path in place of a Begin. Returns 0 with
+// the world in place and its attachment (the caller runs it and calls releasePool), or -1 with the reason in
+// why (the pool is released).
+int resumeLabWorld(const char* path, std::string* attachment, char* why, int whySize);
 
 // Runs the laboratory with options, writing CSV and dumps to out and messages to standard error. clockTicks
 // is the BIOS tick count used when the simulation's Random setting is on. Returns the exit status: 0 on
