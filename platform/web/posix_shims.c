@@ -17,3 +17,10 @@ int __sched_cpucount(size_t size, const cpu_set_t* set) {
   (void)set;
   return 1;
 }
+
+// Process controls (a worker's signal when its parent dies): none here, where zoalab starts no workers.
+int prctl(int option, ...) {
+  (void)option;
+  errno = EINVAL;
+  return -1;
+}
