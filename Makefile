@@ -7,6 +7,10 @@ RUN_DIR    ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/zoatr
 PREFIX     ?= /usr/local
 
 DEB_BUILD  ?= build-deb
+WEB_CMAKE  ?= build-webcmake
+WEB_TOOLS  ?= build-webtools
+WEB_OUT    ?= build-web
+WEB_PORT   ?= 8000
 # Two small trees in which make test runs the engines' harness (ctest -L engine) once more: the portable path
 # built on this processor, and the flags the Debian package is built with.
 PORTABLE_BUILD ?= build-portable
@@ -15,8 +19,8 @@ ENGINE_TARGETS = engine_harness_tests zoalab
 # make install builds the programs alone, in a tree of its own, so that the test tree keeps its tests.
 INSTALL_BUILD ?= build-install
 
-.PHONY: all deps deps-build deps-package build build-asan build-portable build-debflags run install uninstall \
-  package test clean fuzz
+.PHONY: all deps deps-build deps-package deps-web build build-asan build-portable build-debflags run install \
+  uninstall package test clean fuzz web serve web-test
 
 all: build
 
@@ -29,6 +33,9 @@ deps-build:
 
 deps-package:
 	@tools/install-deps.sh package
+
+deps-web:
+	@tools/install-deps.sh web
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -91,6 +98,30 @@ test: build build-asan build-portable build-debflags
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 	cd $(PORTABLE_BUILD) && ctest -L engine --output-on-failure -j $(JOBS)
 	cd $(DEBFLAGS_BUILD) && ctest -L engine --output-on-failure -j $(JOBS)
+	$(MAKE) web-test
+
+# The web page: a static folder $(WEB_OUT) (index.html and what it loads) built with Debian's emscripten.
+# The build-time tools (font table, ZOA.RSC, the tunes rendered by FluidSynth) come from a native tree of
+# their own, $(WEB_TOOLS), which needs none of the test packages.
+EMENV = NODE_PATH=/usr/share/nodejs
+web: deps-web
+	cmake -S . -B $(WEB_TOOLS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOA_TESTS=OFF -DZOA_BENCH=OFF
+	cmake --build $(WEB_TOOLS) -j $(JOBS) --target fontgen zoa_rsc tunerender
+	$(EMENV) emcmake cmake -S . -B $(WEB_CMAKE) -DCMAKE_BUILD_TYPE=Release -DZOA_NATIVE_BUILD="$(CURDIR)/$(WEB_TOOLS)"
+	$(EMENV) cmake --build $(WEB_CMAKE) -j $(JOBS) --target zoatrix zoalab
+	platform/web/assemble.sh $(WEB_CMAKE) $(WEB_TOOLS) $(WEB_OUT)
+
+# Shows the page on http://localhost:$(WEB_PORT)/ (gzip-compressed, as a web host serves it).
+serve: web
+	node tools/web-serve.js $(WEB_OUT) $(WEB_PORT)
+
+# The page in Debian's Chromium (Playwright) and zoalab in node against the native zoalab.
+web-test: deps web
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target zoatrix zoalab
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node --no-experimental-fetch tests/web/zoalab_node.test.js $(BUILD) $(WEB_CMAKE)
+	node tests/web/page.test.js $(WEB_OUT) $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS seconds under clang's libFuzzer, AddressSanitizer and UBSan (fuzz/run.sh).
 FUZZ_SECONDS ?= 60
@@ -98,4 +129,5 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run.sh $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(INSTALL_BUILD) $(PORTABLE_BUILD) $(DEBFLAGS_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(INSTALL_BUILD) $(PORTABLE_BUILD) $(DEBFLAGS_BUILD) build-fuzz \
+	  $(WEB_TOOLS) $(WEB_CMAKE) $(WEB_OUT)

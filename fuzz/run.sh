@@ -11,7 +11,7 @@ SECONDS_EACH=${FUZZ_SECONDS:-60}
 BUILD=${BUILD_FUZZ:-build-fuzz}
 case "$BUILD" in /*) BUILD=$(realpath --relative-to=. "$BUILD") ;; esac
 JOBS=${JOBS:-$(nproc)}
-ALL="simulation species world rsc voc midi images flic script tune recipe"
+ALL="simulation species world rsc voc midi images flic script tune recipe share"
 TARGETS=${*:-$ALL}
 
 # clang and libFuzzer's runtime (libclang-rt-14-dev on Debian 12) from Debian's packages when missing.

@@ -104,6 +104,7 @@ void runFlipStats(uint64_t* count, uint64_t* firstMicros, uint64_t* lastMicros) 
 }
 
 int gfxFrameWillShow() {
+  gMachine.runTicks++;  // a run asks once a tick
   if (!gMachine.flipPacing || gHost == nullptr || !gHostOptions.turbo) {
     return 1;
   }

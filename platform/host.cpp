@@ -9,6 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/audio.h"
 #include "platform/gfx_internal.h"
 #include "platform/host_internal.h"
@@ -65,7 +69,12 @@ int hostOpen(const HostOptions& options) {
   if (!options.scriptPath.empty() && scriptLoad(options.scriptPath.c_str()) != 0) {
     return -1;
   }
+#ifdef __EMSCRIPTEN__
+  // In the page: the web host, on the browser's clock or (with --headless) on the virtual clock.
+  Host* host = createWebHost(options.headless);
+#else
   Host* host = options.headless ? createHeadlessHost() : createSdlHost();
+#endif
   if (host == nullptr) {
     std::fprintf(stderr, "%s: this build has no window host; use --headless\n", options.title.c_str());
     scriptUnload();
@@ -189,6 +198,10 @@ void hostEndProgram(int status) {
     hostClose();
   }
   std::fflush(stdout);
+#ifdef __EMSCRIPTEN__
+  // In the page a wait may be pending in the browser: only a forced exit ends the program there.
+  emscripten_force_exit(status);
+#endif
   std::exit(status);
 }
 

@@ -41,6 +41,7 @@ struct MachineState {
   // Activity flags.
   int drawnSincePoll;  // set by every drawing call; an input poll clears it
   int inputSincePoll;  // set by every host input (move, button, key); an input poll clears it
+  uint64_t runTicks;    // ticks of runs since power-on (each asks gfxFrameWillShow once): the page's figure
   uint64_t inputReads;  // counts the program's reads of the keyboard and the mouse (the hang watchdog's)
   uint64_t readsAtInput;  // inputReads when the last input (move, button, key) arrived
   int frameDirty;      // set by drawing, flips and pointer changes; the host clears it when presenting
@@ -155,6 +156,8 @@ class Host {
 
 Host* createHeadlessHost();
 Host* createSdlHost();  // nullptr when this build has no SDL host
+// The web page's host (platform/web); virtualClock: the headless host's clock and script under the page.
+Host* createWebHost(int virtualClock);
 
 extern Host* gHost;  // the open host, or nullptr
 extern HostOptions gHostOptions;

@@ -2,6 +2,7 @@
 # Installs the Debian packages zoatrix needs, if any are missing, for one purpose:
 #   tools/install-deps.sh build     building, installing and running the programs (make install)
 #   tools/install-deps.sh package   the same and the Debian package (make package)
+#   tools/install-deps.sh web       the same as build and the web page (make web)
 #   tools/install-deps.sh [all]     the same and every test and benchmark (make build, make test)
 #   tools/install-deps.sh --list PURPOSE   prints the packages of that purpose, one a line, installs nothing
 set -euo pipefail
@@ -26,7 +27,13 @@ test_packages=(
   shared-mime-info xdg-utils libglib2.0-bin
   parallel
   valgrind
+  chromium
 )
+# The web page: emscripten, node (which emscripten's optimiser runs in) and ffmpeg (the tunes, as Opus).
+web_packages=(emscripten nodejs ffmpeg)
+# npm, for the page's tests: Debian's package, unless the installed node brings its own (node's own builds
+# conflict with it).
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 
 list=0
 if [ "${1:-}" = --list ]; then
@@ -36,9 +43,10 @@ fi
 case "${1:-all}" in
   build) packages=("${build_packages[@]}") ;;
   package) packages=("${build_packages[@]}" "${package_packages[@]}") ;;
-  all) packages=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  web) packages=("${build_packages[@]}" "${web_packages[@]}") ;;
+  all) packages=("${build_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
-  *) echo "usage: tools/install-deps.sh [--list] [build|package|test|all]" >&2; exit 2 ;;
+  *) echo "usage: tools/install-deps.sh [--list] [build|package|web|test|all]" >&2; exit 2 ;;
 esac
 if [ $list = 1 ]; then
   printf '%s\n' "${packages[@]}"
