@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/held_click.h"
 #include "platform/host_internal.h"
 #include "platform/web/web_audio.h"
 
@@ -31,9 +32,8 @@ namespace {
 
 constexpr uint64_t kPresentMicros = 1000000 / 60;  // at most one picture a display refresh
 constexpr uint64_t kYieldMicros = 12000;           // longest the program keeps the page from its events
-// A click is held down for the program at least this long (as on the SDL host): a quick tap whose press
-// and release come in one batch would otherwise come and go between two polls.
-constexpr uint64_t kMinimumPressMicros = 40000;
+// A click is held down for the program at least kMinimumPressMicros (platform/held_click.h), as on the SDL
+// host: a quick tap whose press and release come in one batch would otherwise come and go between two polls.
 
 struct InputEvent {
   int kind;  // 0 pointer (a = x, b = y, c = buttons), 1 key (a = ascii, b = scan)
@@ -48,7 +48,6 @@ uint64_t sLastPresent = 0;
 uint64_t sLastYield = 0;
 uint64_t sGraceEnds = 0;
 int sPresentedOnce = 0;
-int sQuietPolls = 0;
 uint32_t sFrame[kScreenWidth * kScreenHeight];
 uint8_t sRgba[kScreenWidth * kScreenHeight * 4];
 int sButtons = 0;  // what the page says is held
@@ -189,17 +188,16 @@ class WebHost : public Host {
     }
   }
 
-  void idle() override { waitQuietly(1); }
+  void idle() override { waitQuietly(); }
 
+  // As on the window host: a poll that found input or followed drawing, a turbo run's poll, and the polls
+  // while a button is down or soon after input came do not wait, so a quick tap is seen in every pass.
   void pollEnded(int input, int drawn) override {
-    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll()) {
-      sQuietPolls = 0;
+    if (input || drawn || gMachine.countdownEndedSincePoll || turboRunPoll() || gMachine.buttons != 0 ||
+        gMachine.inputReads - gMachine.readsAtInput < kMinimumPressReads) {
       return;
     }
-    if (sQuietPolls < kIdleQuietPolls + 1) {
-      ++sQuietPolls;
-    }
-    waitQuietly(sQuietPolls);
+    waitQuietly();
   }
 
   uint32_t startTickCount() override { return wallTicksSinceMidnight(); }
@@ -207,7 +205,7 @@ class WebHost : public Host {
 
  private:
   // Sleeps until input comes or the host has something to do (a picture, a script line, a pause's end).
-  void waitQuietly(int quietPolls) {
+  void waitQuietly() {
     uint64_t now = realMicros();
     uint64_t due = UINT64_MAX;
     if (gMachine.frameDirty || !sPresentedOnce) {
@@ -227,7 +225,7 @@ class WebHost : public Host {
         due = sPressedAt[button] + kMinimumPressMicros;
       }
     }
-    uint64_t wait = idleWaitMicros(quietPolls, now, due);
+    uint64_t wait = idleWaitMicros(tickUnseen(now), now, due, tickStartMicros(now), nextTickMicros(now));
     if (wait >= 1000) {
       pageSleep(static_cast<int>(wait / 1000));
     } else if (now - sLastYield >= kYieldMicros) {

@@ -310,7 +310,7 @@ void useWideCensus(int on) {
   useWideMovement(on);
 }
 
-static int wideCensus() {
+[[maybe_unused]] static int wideCensus() {  // unused where the lanes are narrow only
   return wideLanesWanted && wideLanesUsable();
 }
 
@@ -333,6 +333,8 @@ unsigned threeBlockMask(const int16_t* us, const int16_t* vs, int ou, int ov, in
   if (wide != 0 && wideLanesUsable()) {
     return wide::threeBlockMaskAt(us, vs, ou, ov, radius);
   }
+#else
+  (void)wide;
 #endif
   return narrow::threeBlockMaskAt(us, vs, ou, ov, radius);
 }
