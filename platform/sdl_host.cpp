@@ -17,6 +17,7 @@
 #include "platform/sdl_keymap.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_video.h"
+#include "platform/sdl_x11.h"
 
 namespace {
 
@@ -357,6 +358,7 @@ class SdlHost : public Host {
     // handles within 10 ms of a focus change: with the program busy for longer, as during start-up,
     // a click long after the window got focus could fall into that window and be lost.)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdlX11CatchErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", options.title.c_str(), SDL_GetError());
       return -1;

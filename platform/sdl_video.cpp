@@ -240,6 +240,7 @@ void sdlVideoClose() {
     sRenderer = nullptr;
   }
   if (sWindow != nullptr) {
+    sdlX11WindowClosing();
     SDL_DestroyWindow(sWindow);
     sWindow = nullptr;
   }

@@ -17,6 +17,7 @@ namespace {
 
 void (*sLost)() = nullptr;
 Window sWatched = 0;
+Window sClosed = 0;
 int (*sPreviousErrorHandler)(Display*, XErrorEvent*) = nullptr;
 int sXError = 0;
 
@@ -27,12 +28,20 @@ int onConnectionLost(Display*) {
   return 0;  // Xlib then exits
 }
 
-// An error naming our window as no window (or no drawable) at all: it was destroyed from outside. The
-// program ends as when the connection is lost; any other error goes where it went before.
+// An error naming our window as no window (or no drawable) at all. While the window is open it was
+// destroyed from outside: the program ends as when the connection is lost. Once we have closed it, the
+// error is a late answer to a request made while it was open: SDL wakes its own event wait by sending an
+// event to the window over a second connection, and the X server may take that request only after the
+// window's destruction on the first; the answer is read when SDL closes that connection. Any other error
+// goes where it went before.
 int onWindowError(Display* d, XErrorEvent* e) {
-  if (sLost != nullptr && sWatched != 0 && e->resourceid == sWatched &&
-      (e->error_code == BadWindow || e->error_code == BadDrawable)) {
-    sLost();  // does not return
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+    if (sClosed != 0 && e->resourceid == sClosed) {
+      return 0;
+    }
+    if (sLost != nullptr && sWatched != 0 && e->resourceid == sWatched) {
+      sLost();  // does not return
+    }
   }
   return sPreviousErrorHandler != nullptr ? sPreviousErrorHandler(d, e) : 0;
 }
@@ -93,10 +102,23 @@ void sdlX11WatchConnection(SDL_Window* window, void (*lost)()) {
   }
   sLost = lost;
   sWatched = info.info.x11.window;
+  sClosed = 0;
   XSetIOErrorHandler(onConnectionLost);
+}
+
+void sdlX11CatchErrors() {
+  // Set before SDL opens the display: SDL puts its own handler in front, which passes errors on to the one
+  // it found, and puts that one back when it closes the display (before its last connection is closed).
   int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(onWindowError);
   if (previous != onWindowError) {
     sPreviousErrorHandler = previous;
+  }
+}
+
+void sdlX11WindowClosing() {
+  if (sWatched != 0) {
+    sClosed = sWatched;
+    sWatched = 0;
   }
 }
 
@@ -155,6 +177,10 @@ void sdlX11SetIcons(SDL_Window* window, const uint32_t* values, int count) {
 void sdlX11SetIcons(SDL_Window*, const uint32_t*, int) {}
 
 void sdlX11WatchConnection(SDL_Window*, void (*)()) {}
+
+void sdlX11CatchErrors() {}
+
+void sdlX11WindowClosing() {}
 
 int sdlX11LacksFullscreenManager(SDL_Window*) {
   return 0;

@@ -11,6 +11,14 @@ struct SDL_Window;
 // Xlib's message and exit status 1. Elsewhere nothing happens.
 void sdlX11WatchConnection(SDL_Window* window, void (*lost)());
 
+// Call before SDL opens the video: X errors pass through our handler for the whole life of the display
+// (sdlX11WatchConnection says which window it watches). Elsewhere nothing happens.
+void sdlX11CatchErrors();
+
+// Call just before the watched window is destroyed: an error that names it afterwards (SDL's own late
+// wake-up event to it) is dropped instead of ending the program with Xlib's message and status 1.
+void sdlX11WindowClosing();
+
 // 1 when the window is on X11 and no window manager there makes windows fullscreen
 // (_NET_WM_STATE_FULLSCREEN): SDL's desktop fullscreen would then leave the window as it is while SDL takes
 // it for the display's size. 0 elsewhere, and when one does.

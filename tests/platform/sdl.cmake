@@ -7,8 +7,24 @@ zoa_add_test_suite(sdl_host_tests SOURCES sdl_keymap_test.cpp sdl_geometry_test.
 add_executable(sdl_demo sdl_demo_main.cpp)
 target_link_libraries(sdl_demo PRIVATE zoa_platform)
 
+# An X error naming the window after it was closed (SDL's late wake-up event to it) is dropped.
+find_package(X11)
+if(X11_FOUND)
+  add_executable(sdl_late_x_error sdl_late_x_error_main.cpp)
+  target_link_libraries(sdl_late_x_error PRIVATE zoa_platform X11::X11)
+endif()
+
 find_program(ZOA_XVFB_RUN xvfb-run)
 if(ZOA_XVFB_RUN)
+  if(X11_FOUND)
+    add_test(NAME sdl_host_late_x_error
+             COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:sdl_late_x_error>)
+    set_tests_properties(sdl_host_late_x_error PROPERTIES
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+                         RESOURCE_LOCK xvfb
+                         SKIP_RETURN_CODE 77
+                         TIMEOUT 60)
+  endif()
   add_test(NAME sdl_host_smoke
            COMMAND ${ZOA_XVFB_RUN} -a -s "-screen 0 1024x768x24"
                    $<TARGET_FILE:sdl_demo> --check --script ${CMAKE_CURRENT_SOURCE_DIR}/sdl_smoke.script)

@@ -40,6 +40,10 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/log"; exit 1; }
+# An X error after the window is gone (a late event sent to it) must not reach the terminal.
+if grep -q 'X Error\|BadWindow' "$work/log"; then
+  echo "an X error at the end:"; cat "$work/log"; exit 1
+fi
 kill "$spy"
 wait "$spy" 2> /dev/null
 spy=""
