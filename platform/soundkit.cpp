@@ -2,6 +2,9 @@
 #include "platform/soundkit.h"
 
 #include <cstdlib>
+#include <cstring>
+
+#include <strings.h>
 
 #include "platform/clock.h"
 #include "platform/rsclib.h"
@@ -38,6 +41,14 @@ size_t soundKitReadElement(void* buffer, size_t n) {
     return 0;
   }
   return rscRead(buffer, n);
+}
+
+int soundKitTuneName(int index, char name[13]) {
+  if (rscElementName(index, name) != 0) {
+    return -1;
+  }
+  size_t length = std::strlen(name);
+  return length >= 4 && strcasecmp(name + length - 4, ".MID") == 0 ? 0 : -1;
 }
 
 uint8_t* soundKitLoadElement(const char* name, size_t* size) {

@@ -42,6 +42,9 @@ size_t soundKitReadElement(void* buffer, size_t n);
 // Returns nullptr, with *size 0, when the element is missing or empty or there is no memory; else *size is
 // its length. size may be nullptr.
 uint8_t* soundKitLoadElement(const char* name, size_t* size);
+// The name of the library's element `index` (see rscElementName) when it is a tune (a .MID element): 0 and
+// the name in `name`; -1 for any other element or an index out of range.
+int soundKitTuneName(int index, char name[13]);
 
 // ---- the digitised-effect channel ---------------------------------------------------------------------
 // Resets the digitised device. Returns 1 when the host has an output for the mix (a sound device, or the

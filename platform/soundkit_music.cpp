@@ -1,5 +1,4 @@
 // The sound kit's sequencer: plays a parsed MIDI tune into the synthesiser, sample-accurately, in a loop.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -98,11 +97,7 @@ void soundKitMusicPrepare() {
   int count = rscElementCount();
   for (int i = 0; i < count; i++) {
     char name[13];
-    if (rscElementName(i, name) != 0) {
-      continue;
-    }
-    size_t length = std::strlen(name);
-    if (length < 4 || strcasecmp(name + length - 4, ".MID") != 0) {
+    if (soundKitTuneName(i, name) != 0) {
       continue;
     }
     size_t size = 0;

@@ -3,7 +3,6 @@
 // bytes: the page's recordings are named after the library's elements, and playing the bytes of an element
 // plays that element's recording. Stop and continue keep the position, as the sequencer does.
 #include <emscripten.h>
-#include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -76,11 +75,7 @@ void soundKitMusicPrepare() {
   int count = rscElementCount();
   for (int i = 0; i < count; i++) {
     char name[13];
-    if (rscElementName(i, name) != 0) {
-      continue;
-    }
-    size_t length = std::strlen(name);
-    if (length < 4 || strcasecmp(name + length - 4, ".MID") != 0) {
+    if (soundKitTuneName(i, name) != 0) {
       continue;
     }
     size_t size = 0;
@@ -88,7 +83,7 @@ void soundKitMusicPrepare() {
     if (data == nullptr) {
       continue;
     }
-    std::string base(name, length - 4);
+    std::string base(name, std::strlen(name) - 4);
     uint32_t hash = hashBytes(data, size);
     std::free(data);
     int known = 0;

@@ -3,7 +3,6 @@
 // mono 16-bit at the mix rate. Each file holds one pass of the tune's loop as it sounds when the loop
 // repeats (the second pass, whose start carries the release of the first pass's last notes), so that the
 // page can loop it seamlessly. Exit status 0, 1 when the library cannot be read or no soundfont is found.
-#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +76,7 @@ int main(int argc, char** argv) {
   int count = rscElementCount();
   for (int i = 0; i < count; i++) {
     char name[13];
-    if (rscElementName(i, name) != 0) {
-      continue;
-    }
-    size_t length = std::strlen(name);
-    if (length < 4 || strcasecmp(name + length - 4, ".MID") != 0) {
+    if (soundKitTuneName(i, name) != 0) {
       continue;
     }
     size_t size = 0;
@@ -97,7 +92,7 @@ int main(int argc, char** argv) {
     audioMix(samples.data(), static_cast<int>(tune.length));  // the first pass
     audioMix(samples.data(), static_cast<int>(tune.length));  // the pass that loops
     soundKitStopSequence();
-    std::string base(name, length - 4);
+    std::string base(name, std::strlen(name) - 4);
     if (writeWav(std::string(argv[2]) + "/" + base + ".wav", samples) != 0) {
       return 1;
     }
